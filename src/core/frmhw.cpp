@@ -1,0 +1,71 @@
+#include "core/frmhw.h"
+
+#include "screen/layout.h"
+
+namespace spookwick {
+
+Frmhw::Frmhw(RandomSource& r) : random(r) {
+    buildLayout(*this);
+    clock.attach({&Tmr1, &Tmr2, &Tmr3, &Tmr4, &Tmr5, &Tmr6, &Tmr7, &Tmr8,
+                  &Tmre[0], &Tmre[1], &Tmre[2], &Tmre[3], &Tmre[4], &Tmre[5], &Tmre[6], &Tmre[7], &Tmre[8],
+                  &Tmrkuolo1, &Tmrkuolo2, &Tmrkuolo3, &Tmrkuolo4, &Tmrkuolo5});
+    Form_Load();
+    clock.observe(0);
+}
+
+Timer& Frmhw::timerAt(int slot) {
+    switch (slot) {
+        case 0: return Tmr1;
+        case 1: return Tmr2;
+        case 2: return Tmr3;
+        case 3: return Tmr4;
+        case 4: return Tmr5;
+        case 5: return Tmr6;
+        case 6: return Tmr7;
+        case 7: return Tmr8;
+        case 17: return Tmrkuolo1;
+        case 18: return Tmrkuolo2;
+        case 19: return Tmrkuolo3;
+        case 20: return Tmrkuolo4;
+        case 21: return Tmrkuolo5;
+        default: return Tmre[static_cast<std::size_t>(slot >= 8 && slot <= 16 ? slot - 8 : 0)];
+    }
+}
+
+void Frmhw::dispatch(int slot) {
+    switch (slot) {
+        case 0: Tmr1_Timer(); break;
+        case 1: Tmr2_Timer(); break;
+        case 2: Tmr3_Timer(); break;
+        case 3: Tmr4_Timer(); break;
+        case 4: Tmr5_Timer(); break;
+        case 5: Tmr6_Timer(); break;
+        case 6: Tmr7_Timer(); break;
+        case 7: Tmr8_Timer(); break;
+        case 17: Tmrkuolo1_Timer(); break;
+        case 18: Tmrkuolo2_Timer(); break;
+        case 19: Tmrkuolo3_Timer(); break;
+        case 20: Tmrkuolo4_Timer(); break;
+        case 21: Tmrkuolo5_Timer(); break;
+        default: Tmre_Timer(slot - 8); break;
+    }
+}
+
+void Frmhw::advance(int ms) {
+    const std::int64_t target = clock.now() + (ms > 0 ? ms : 0);
+    clock.observe(clock.now());
+    for (int slot; (slot = clock.nextDue(target)) >= 0;) {
+        clock.take(slot);
+        dispatch(slot);
+        if (slot != Scheduler::kNoise) clock.observe(clock.now());
+    }
+    clock.setNow(target);
+}
+
+void Frmhw::Tmr1_Timer() { (void)random.next(); }
+
+void Frmhw::Tmr3_Timer() { tarkliike1(); }
+
+void Frmhw::showScore() { Lblscore2.caption = numberCaption(gs.score); }
+
+}  // namespace spookwick

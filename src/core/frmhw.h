@@ -1,0 +1,133 @@
+#pragma once
+// The game window's model: the game state, every display object, the 22 timers, the random source,
+// and the handlers and routines that make up the game. The view (src/screen/qt) only reads the
+// display objects and calls the handlers; a test drives the same surface with virtual time.
+
+#include <array>
+#include <cstdint>
+
+#include "core/game_state.h"
+#include "core/scheduler.h"
+#include "screen/display.h"
+#include "screen/random_source.h"
+
+namespace spookwick {
+
+class Frmhw {
+public:
+    // Builds the layout and runs the window's load; virtual time 0; only Tmr1 runs.
+    explicit Frmhw(RandomSource& random);
+    Frmhw(const Frmhw&) = delete;
+    Frmhw& operator=(const Frmhw&) = delete;
+
+    // --- The surface that the view, tests and tools drive ---------------------------------
+    void Cmdstart_Click();
+    void Cmdquit_Click();
+    void Cmdnew_Click();
+    void Pic1_KeyDown(int keyCode, int shift);  // ignored unless Pic1 is enabled
+    void advance(int ms);                       // deliver every tick due in the next ms
+    std::int64_t now() const { return clock.now(); }
+    std::int64_t nextVisibleTick() { return clock.nextVisibleTick(); }
+
+    // --- Timer handlers ----------------------------------------------------------------------
+    void Tmr1_Timer();   // draws a random value and throws it away
+    void Tmr2_Timer();   // one step of the 3-2-1 countdown
+    void Tmr3_Timer();   // the game tick
+    void Tmr4_Timer();   // shows a drawn object on the centre spot
+    void Tmr5_Timer();   // waits for two equal draws to start an offer
+    void Tmr6_Timer();   // withdraws an offer nobody took
+    void Tmr7_Timer();   // lets the next monster out of the pen
+    void Tmr8_Timer();   // one step of the walk out of the pen
+    void Tmre_Timer(int index);  // one second of the object in use
+    void Tmrkuolo1_Timer();      // one step of monster 1's death
+    void Tmrkuolo2_Timer();
+    void Tmrkuolo3_Timer();
+    void Tmrkuolo4_Timer();
+    void Tmrkuolo5_Timer();      // one step of the boy's death, then the check for game over
+
+    // --- Routines ----------------------------------------------------------------------------
+    void Form_Load();       // paints the window black
+    void tarkliike1();      // the tick: where may the boy go, pickups, then everything else moves
+    void pliike();          // turns and steps the boy
+    void vliike();          // steps monsters and mover, Spot light zones, slow-downs, speeds
+    void jattikarkit();     // eats the candy under the boy and keeps 100 on the board
+    void tormaykset();      // mover against monsters, then boy against monsters
+    void esinekayttoon();   // puts the offered object into use
+    void liikkuja();        // sends the object's mover out from a random corner
+    void spotlightStart();  // a switch lights the Spot light
+    void vihulostulo();     // picks a monster to walk out, or steps the walk under way
+    void vihulostulo1();    // one step of monster 1's walk out of the pen
+    void vihulostulo2();
+    void vihulostulo3();
+    void vihulostulo4();
+    void vihollinenheikoksi1();  // weakens monster 1: shows its weak marker
+    void vihollinenheikoksi2();
+    void vihollinenheikoksi3();
+    void vihollinenheikoksi4();
+    void viholliskuolema1();  // monster 1 dies: points, death picture, its death timer starts
+    void viholliskuolema2();
+    void viholliskuolema3();
+    void viholliskuolema4();
+    void pelaajakuolema();  // the boy is caught: a life less, keys off, his death timer starts
+    void uusipeli();        // game over
+    void paussi();          // F12: pause or resume
+
+    // --- State ---------------------------------------------------------------------------------
+    GameState gs;
+    RandomSource& random;
+    Rgb BackColor = colour::lightGrey;
+
+    // Sprites on the maze.
+    Sprite Imgplayer, Imgvih1, Imgvih2, Imgvih3, Imgvih4, Imgesine, Imgmover;
+    std::array<Sprite, 258> Imgcandy;
+    Sprite Imgkytkina, Imgkytkinb;
+    // Picture holders (hidden) and the legend's pictures (shown), which are picture sources too.
+    Sprite Imgpelaaja1, Imgpelaaja2, Imgpelaaja3, Imgpelaaja4;
+    Sprite Imgpallo1, Imgpallo2, Imgpallo3;
+    Sprite Imgkurp1, Imgkurp2, Imgkurp3;
+    Sprite Imgpiraatti1, Imgpiraatti2, Imgpiraatti3;
+    Sprite Imghaamu1, Imghaamu2, Imghaamu3;
+    Sprite Imgkytkin1, Imgkytkin2;
+    Sprite Imgase, Imgpuuk, Imgkynt, Imgtask, Imgtuul, Imgkark, Imgkoir, Imgener;
+
+    // Labels.
+    Label Lblver, Lblready, Lblgameover;
+    Label Lblscore1, Lblscore2, Lbllives1, Lbllives2, Lblhigh1, Lblhigh2;
+    Label Lblpause2, Lblpause, Lblobjects;
+    std::array<Label, 9> Lblots;
+    std::array<Label, 36> Lblnum1;
+    Label Lbltaul1, Lbltaul2, Lbltaul3, Lbltaul4, Lbltaul5, Lbltaul6;
+
+    // Lines: walls 0..77 and 147..148, title banner 78..131, legend grid 132..146.
+    std::array<Line, 149> Line1;
+    std::array<Line, 12> Line2;     // the Spot light's beams
+    std::array<Line, 3> Line3;      // the Spot light's picture in the legend
+    std::array<Line, 4> Line5;      // the weak markers
+    std::array<Line, 9> Linetime;   // the objects' countdown bars
+
+    Button Cmdstart, Cmdquit, Cmdnew;
+    KeyTarget Pic1;
+
+    Timer Tmr1, Tmr2, Tmr3, Tmr4, Tmr5, Tmr6, Tmr7, Tmr8;
+    std::array<Timer, 9> Tmre;
+    Timer Tmrkuolo1, Tmrkuolo2, Tmrkuolo3, Tmrkuolo4, Tmrkuolo5;
+
+    // The best final score, kept wide: `hiscore` is a 16-bit field and stops at 32767.
+    std::int32_t hiscoreWide = 0;
+
+    Scheduler clock;
+
+    // Timer slot k + 1 of the timer table is pause-mask entry k.
+    Timer& timerAt(int slot);
+
+private:
+    void dispatch(int slot);
+    void moveToPenSpot(int monster);
+    void monsterWalkStep(int monster);
+    void monsterWeaken(int monster);
+    void monsterDeath(int monster);
+    void monsterDeathStep(int monster);
+    void showScore();
+};
+
+}  // namespace spookwick

@@ -1,0 +1,58 @@
+#pragma once
+// The game's one logical clock and its 22 timers.
+//
+// Time is virtual milliseconds, owned by the model. advance(ms) repeatedly takes the enabled timer
+// whose next tick is earliest, moves the clock to that tick and runs its handler to the end; two
+// timers due at the same millisecond tick in timer-table order (Tmr1, Tmr2, ..., Tmr8, Tmre(0..8),
+// Tmrkuolo1..5). A timer that is switched on while stopped ticks first one interval after the
+// moment it was switched on; switching it off drops every pending tick at once. The scheduler
+// notices such changes by looking at the enabled flags before it picks each tick, so a handler,
+// a click or a test may simply set `enabled`.
+//
+// Example: at t = 0 Start enables Tmr2 (1000 ms). advance(2500) delivers the Tmr1 ticks at 2, 4,
+// ... and Tmr2 at 1000 and 2000, after the Tmr1 tick of the same millisecond. If the Tmr2 tick at
+// 2000 enables Tmr3 (30 ms), Tmr3 ticks first at 2030, then at 2060, ...; if a handler at 2040
+// disables Tmr3 again, the tick due at 2060 is never delivered.
+
+#include <array>
+#include <cstdint>
+
+#include "screen/display.h"
+
+namespace spookwick {
+
+class Scheduler {
+public:
+    static constexpr int kTimers = 22;
+    static constexpr int kNoise = 0;      // Tmr1: its ticks only draw a random value
+    static constexpr int kOfferTrigger = 4;  // Tmr5: its ticks never change what is seen
+
+    void attach(const std::array<Timer*, kTimers>& timers) { timers_ = timers; }
+
+    std::int64_t now() const { return now_; }
+
+    // Note timers switched on or off since the last look, as happening at `at`.
+    void observe(std::int64_t at);
+
+    // The earliest pending tick at or before `limit`: its slot, or -1. Ties go to the lower slot.
+    int nextDue(std::int64_t limit) const;
+
+    // Move the clock to the tick of `slot` and schedule the one after it.
+    void take(int slot) {
+        now_ = due_[slot];
+        due_[slot] += timers_[slot]->interval;
+    }
+    void setNow(std::int64_t t) { now_ = t; }
+
+    // The next tick of a timer whose handler can change what is seen (every timer but Tmr1 and
+    // Tmr5), or -1 when none runs.
+    std::int64_t nextVisibleTick();
+
+private:
+    std::array<Timer*, kTimers> timers_{};
+    std::array<std::int64_t, kTimers> due_{};
+    std::array<bool, kTimers> running_{};
+    std::int64_t now_ = 0;
+};
+
+}  // namespace spookwick

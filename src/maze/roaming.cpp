@@ -1,0 +1,73 @@
+// Monsters and the mover roam blindly: a random open direction at every junction, straight on
+// between them. The Spot light's zones, the slow-down counters and the speeds on candy places.
+
+#include "core/frmhw.h"
+#include "core/monsters.h"
+#include "maze/board.h"
+
+namespace spookwick {
+
+namespace {
+
+// The Spot light hits a monster under either beam: straight below a switch, or along row 4 under
+// the fans.
+bool inSpotlightZone(int x, int y) {
+    if (y == 3960 && (x == 2160 || x == 11760)) return true;
+    return y == 4080 && ((1440 < x && x < 2880) || (11040 < x && x < 12480));
+}
+
+}  // namespace
+
+void Frmhw::vliike() {
+    for (int e = 0; e <= 10; ++e) {
+        if (gs.entalive[e] == 1) {
+            const std::uint8_t open = board::junctionAt(gs.entx[e], gs.enty[e]);
+            if (open != 0) {
+                int codes[4];
+                int n = 0;
+                for (int code = 1; code <= 4; ++code)
+                    if (open & board::dirBit(code)) codes[n++] = code;
+                gs.entdir[e] = static_cast<std::int16_t>(codes[draw(random, n)]);
+            }
+        }
+        if (gs.itemno == 9) {
+            if (gs.entalive[0] == 1 && inSpotlightZone(gs.entx[0], gs.enty[0])) {
+                gs.entspeed[0] = 30;
+                gs.slowtick[0] = 1;
+            }
+            if (gs.entalive[2] == 1 && inSpotlightZone(gs.entx[2], gs.enty[2])) vihollinenheikoksi3();
+            if (gs.entalive[3] == 1 && inSpotlightZone(gs.entx[3], gs.enty[3])) viholliskuolema4();
+        }
+        if (gs.entalive[e] == 1) {
+            const std::int16_t step = gs.entspeed[e];
+            switch (gs.entdir[e]) {
+                case 1: gs.entx[e] += step; break;
+                case 2: gs.enty[e] += step; break;
+                case 3: gs.entx[e] -= step; break;
+                case 4: gs.enty[e] -= step; break;
+                default: break;
+            }
+        }
+    }
+    for (int m = 0; m < 4; ++m) {
+        Sprite& s = this->*kMonsters[m].sprite;
+        s.left = gs.entx[m];
+        s.top = gs.enty[m];
+    }
+    for (int k = 4; k <= 10; ++k) {
+        if (gs.entalive[k] == 1) {
+            Imgmover.left = gs.entx[k];
+            Imgmover.top = gs.enty[k];
+        }
+    }
+    for (int m = 0; m < 4; ++m)
+        if (gs.slowtick[m] < 1001) ++gs.slowtick[m];
+    for (int m = 0; m < 4; ++m) {
+        const Sprite& s = this->*kMonsters[m].sprite;
+        if (board::candyAt(s.left, s.top) < 0) continue;
+        if (gs.slowtick[m] > 1000) gs.entspeed[m] = ladderStep(m + 1, gs.score);
+        if (gs.slowtick[m] < 999) gs.entspeed[m] = 30;
+    }
+}
+
+}  // namespace spookwick

@@ -1,0 +1,191 @@
+#include "screen/layout.h"
+
+#include <array>
+
+#include "core/frmhw.h"
+#include "maze/board.h"
+#include "screen/banner.h"
+
+namespace spookwick {
+
+const int kLegendDigits[9][4] = {
+    {1, 1, 2, 4},  // Gun
+    {1, 1, 6, 6},  // Knife
+    {1, 3, 4, 4},  // Candle
+    {2, 4, 4, 2},  // Flash light
+    {1, 2, 6, 6},  // Fan
+    {4, 3, 3, 3},  // Candy Bowl
+    {1, 4, 1, 6},  // Dog
+    {5, 5, 5, 5},  // Energy Drink
+    {3, 6, 4, 1},  // Spot light
+};
+
+namespace {
+
+constexpr Rgb kDigitColour[7] = {colour::white, colour::red,   colour::yellow, colour::cyan,
+                                 colour::magenta, colour::green, colour::white};
+
+constexpr const char* kObjectNames[9] = {"Gun",        "Knife",        "Candle",
+                                         "Flash light", "Fan",          "Candy Bowl",
+                                         "Dog",        "Energy Drink", "Spot light"};
+
+constexpr double kDefaultPoints = 8.25;  // the window's default font: "Arial" 8.25
+
+struct Loader {
+    std::uint16_t nextId = 1;
+    Picture load(Art art) { return Picture(nextId++, art); }
+};
+
+void place(Sprite& s, int left, int top, bool visible, Picture picture) {
+    s.left = left;
+    s.top = top;
+    s.visible = visible;
+    s.picture = picture;
+}
+
+Label label(const char* caption, LabelStyle style) {
+    Label l;
+    l.caption = caption;
+    l.style = style;
+    return l;
+}
+
+LabelStyle box(int left, int top, int width, int height, Rgb fore, const char* font, double points,
+               bool bold, Align align, Rgb back = colour::black) {
+    return LabelStyle{left, top, width, height, fore, back, font, points, bold, align};
+}
+
+Line line(int x1, int y1, int x2, int y2, bool visible, Rgb c, int width) {
+    return Line{x1, y1, x2, y2, visible, c, width};
+}
+
+}  // namespace
+
+void buildLayout(Frmhw& f) {
+    Loader pictures;
+
+    // Picture holders and legend pictures: each loaded once, the sources of every other look.
+    struct Holder {
+        Sprite Frmhw::*sprite;
+        Art art;
+    };
+    const Holder holders[] = {
+        {&Frmhw::Imgpelaaja1, Art::Pelaaja1},   {&Frmhw::Imgpelaaja2, Art::Pelaaja2},
+        {&Frmhw::Imgpelaaja3, Art::Pelaaja3},   {&Frmhw::Imgpelaaja4, Art::Pelaaja4},
+        {&Frmhw::Imgpallo2, Art::Pallo2},       {&Frmhw::Imgpallo3, Art::Pallo3},
+        {&Frmhw::Imgkurp2, Art::Kurp2},         {&Frmhw::Imgkurp3, Art::Kurp3},
+        {&Frmhw::Imgpiraatti2, Art::Piraatti2}, {&Frmhw::Imgpiraatti3, Art::Piraatti3},
+        {&Frmhw::Imghaamu2, Art::Haamu2},       {&Frmhw::Imghaamu3, Art::Haamu3},
+        {&Frmhw::Imgkytkin1, Art::Kytkin1},     {&Frmhw::Imgkytkin2, Art::Kytkin2},
+    };
+    for (const Holder& h : holders) place(f.*h.sprite, 0, 0, false, pictures.load(h.art));
+
+    const Holder heads[] = {{&Frmhw::Imgpallo1, Art::Pallo1},
+                            {&Frmhw::Imgkurp1, Art::Kurp1},
+                            {&Frmhw::Imgpiraatti1, Art::Piraatti1},
+                            {&Frmhw::Imghaamu1, Art::Haamu1}};
+    for (int c = 0; c < 4; ++c)
+        place(f.*heads[c].sprite, 15840 + 600 * c, 840, true, pictures.load(heads[c].art));
+
+    const Holder rows[] = {{&Frmhw::Imgase, Art::Ase},   {&Frmhw::Imgpuuk, Art::Puuk},
+                           {&Frmhw::Imgkynt, Art::Kynt}, {&Frmhw::Imgtask, Art::Task},
+                           {&Frmhw::Imgtuul, Art::Tuul}, {&Frmhw::Imgkark, Art::Kark},
+                           {&Frmhw::Imgkoir, Art::Koir}, {&Frmhw::Imgener, Art::Ener}};
+    for (int i = 0; i < 8; ++i)
+        place(f.*rows[i].sprite, 15240, 1440 + 600 * i, true, pictures.load(rows[i].art));
+
+    // Maze sprites. Those hidden at load hold pictures of their own, replaced before first shown.
+    place(f.Imgplayer, board::kPlayerStart.x, board::kPlayerStart.y, false, pictures.load(Art::Pelaaja1));
+    Sprite* monsters[] = {&f.Imgvih1, &f.Imgvih2, &f.Imgvih3, &f.Imgvih4};
+    const Art monsterArt[] = {Art::Pallo1, Art::Kurp1, Art::Piraatti1, Art::Haamu1};
+    for (int m = 0; m < 4; ++m)
+        place(*monsters[m], board::kPenSpots[m].x, board::kPenSpots[m].y, false, pictures.load(monsterArt[m]));
+    place(f.Imgesine, board::kCentreSpot.x, board::kCentreSpot.y, false, pictures.load(Art::Ener));
+    place(f.Imgmover, 14160, 6720, false, pictures.load(Art::Koir));
+    for (int i = 0; i < board::kCandies; ++i) {
+        const board::Point p = board::candyPlaces()[i];
+        place(f.Imgcandy[i], p.x, p.y, false, pictures.load(Art::Candy));
+    }
+    place(f.Imgkytkina, board::kLeftSwitch.x, board::kLeftSwitch.y, true, pictures.load(Art::Kytkin1));
+    place(f.Imgkytkinb, board::kRightSwitch.x, board::kRightSwitch.y, true, pictures.load(Art::Kytkin1));
+
+    // Lines: walls, title banner, legend grid.
+    for (const board::Wall& w : board::kWalls)
+        f.Line1[w.line] = line(w.x1, w.y1, w.x2, w.y2, true, colour::orange, 5);
+    for (int i = 0; i < 54; ++i) {
+        const Segment& s = kTitleBanner[i];
+        f.Line1[78 + i] = line(s.x1, s.y1, s.x2, s.y2, true, colour::orange, 5);
+    }
+    int g = 132;
+    for (int x = 15720; x <= 18120; x += 600) f.Line1[g++] = line(x, 1320, x, 6720, true, colour::orange, 5);
+    for (int y = 1320; y <= 6720; y += 600) f.Line1[g++] = line(15720, y, 18120, y, true, colour::orange, 5);
+
+    // The Spot light's beams: four fans hanging from y 4080 to y 4440.
+    const int fanTops[4] = {2040, 2640, 11640, 12240};
+    const int fanEnds[4][3] = {{2160, 2040, 1920}, {2760, 2520, 2640}, {11760, 11520, 11640}, {12360, 12120, 12240}};
+    for (int fan = 0; fan < 4; ++fan)
+        for (int k = 0; k < 3; ++k)
+            f.Line2[3 * fan + k] = line(fanTops[fan], 4080, fanEnds[fan][k], 4440, false, colour::yellow, 8);
+    f.Line3[0] = line(15420, 6240, 15540, 6600, true, colour::yellow, 8);
+    f.Line3[1] = line(15420, 6240, 15300, 6600, true, colour::yellow, 8);
+    f.Line3[2] = line(15420, 6240, 15420, 6600, true, colour::yellow, 8);
+    for (int c = 0; c < 4; ++c) f.Line5[c] = line(15840 + 600 * c, 720, 16200 + 600 * c, 720, false, colour::magenta, 5);
+    for (int i = 0; i < 9; ++i) f.Linetime[i] = line(14160, 1800 + 600 * i, 15120, 1800 + 600 * i, false, colour::green, 5);
+
+    // Labels.
+    using colour::orange;
+    f.Lblver = label("Ver. 1.01", box(12600, 960, 1575, 255, orange, "Arial", 12, true, Align::Left));
+    f.Lblready = label("3", box(6960, 5160, 375, 495, colour::green, "Arial Black", 15.75, true, Align::Centre));
+    f.Lblgameover = label("Game over!", box(5760, 4680, 2775, 375, colour::yellow, "Arial Black", 14.25, true, Align::Centre));
+    f.Lblscore1 = label("Score:", box(2640, 8880, 1215, 375, orange, "Arial Black", 12, true, Align::Right));
+    f.Lblscore2 = label(" 0", box(3840, 8880, 1575, 375, orange, "Arial Black", 12, true, Align::Left));
+    f.Lbllives1 = label("Lives:", box(5880, 8880, 1215, 375, orange, "Arial Black", 12, true, Align::Right));
+    f.Lbllives2 = label(" 3", box(7080, 8880, 1575, 375, orange, "Arial Black", 12, true, Align::Left));
+    f.Lblhigh1 = label("Hi-Score:", box(9120, 8880, 1215, 375, orange, "Arial Black", 12, true, Align::Left));
+    f.Lblhigh2 = label(" 0", box(10320, 8880, 1575, 375, orange, "Arial Black", 12, true, Align::Left));
+    f.Lblpause2 = label("Paused!", box(14160, 8400, 1335, 375, colour::defaultText, "Arial Black", 14.25, true, Align::Left, orange));
+    f.Lblpause = label("PAUSE = F12", box(16200, 8400, 1935, 375, orange, "Arial Black", 12, true, Align::Centre));
+    f.Lblobjects = label("Objects:", box(15720, 120, 2415, 375, colour::defaultText, "Arial Black", 12, true, Align::Centre, orange));
+    f.Lblobjects.visible = true;
+    f.Lblver.visible = true;
+    for (int i = 0; i < 9; ++i) {
+        f.Lblots[i] = label(kObjectNames[i], box(14160, 1560 + 600 * i, 975, 255, colour::lightGrey, "Arial", kDefaultPoints, false, Align::Right));
+        f.Lblots[i].visible = true;
+    }
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const int digit = kLegendDigits[r][c];
+            Label& l = f.Lblnum1[4 * r + c];
+            l = label("", box(15840 + 600 * c, 1440 + 600 * r, 375, 375, kDigitColour[digit], "Arial Black", 12, true, Align::Centre));
+            l.caption = std::to_string(digit);
+            l.visible = true;
+        }
+    }
+    const char* keyTexts[6] = {"1 = Kills",      "2 = Kills when it's weeker", "3 = Slows down",
+                               "4 = Makes weeker", "5 = Makes player faster",  "6 = No any action"};
+    Label* keys[6] = {&f.Lbltaul1, &f.Lbltaul2, &f.Lbltaul3, &f.Lbltaul4, &f.Lbltaul5, &f.Lbltaul6};
+    for (int k = 0; k < 6; ++k) {
+        *keys[k] = label(keyTexts[k], box(15720, 6840 + 240 * k, 2415, 255, kDigitColour[k + 1], "Arial", kDefaultPoints, false, Align::Left));
+        keys[k]->visible = true;
+    }
+
+    // Buttons and the key target.
+    f.Cmdstart = Button{"&Start", true, 5760, 4680, 2775, 495, colour::green};
+    f.Cmdnew = Button{"&New game", false, 12120, 8880, 1215, 435, colour::yellow};
+    f.Cmdquit = Button{"&Quit", false, 13440, 8880, 615, 255, colour::magenta};
+    f.Pic1 = KeyTarget{false, 15840, 8520, 255, 255};
+
+    // Timers: only the noise timer runs from the start.
+    f.Tmr1 = {2, true};
+    f.Tmr2 = {1000, false};
+    f.Tmr3 = {30, false};
+    f.Tmr4 = {10000, false};
+    f.Tmr5 = {20, false};
+    f.Tmr6 = {10000, false};
+    f.Tmr7 = {3000, false};
+    f.Tmr8 = {100, false};
+    for (Timer& t : f.Tmre) t = {1000, false};
+    for (Timer* t : {&f.Tmrkuolo1, &f.Tmrkuolo2, &f.Tmrkuolo3, &f.Tmrkuolo4, &f.Tmrkuolo5}) *t = {500, false};
+}
+
+}  // namespace spookwick
