@@ -1,0 +1,122 @@
+// Candies: eaten only on exactly their place, one point each, and refilled once 100 are left.
+
+#include <gtest/gtest.h>
+
+#include "maze/board.h"
+#include "test_support.h"
+
+namespace spookwick {
+namespace {
+
+using testing::Game;
+
+int visibleCandies(const Frmhw& f) {
+    int n = 0;
+    for (const Sprite& c : f.Imgcandy) n += c.visible ? 1 : 0;
+    return n;
+}
+
+TEST(Candies, EatenOnlyOnExactlyTheirVisiblePlace) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool hidden;  // the candy there is already eaten
+        bool eats;
+    };
+    const Case cases[] = {
+        {"exact place", 7560, 7080, false, true},
+        {"30 short on the left", 7530, 7080, false, false},
+        {"30 short on the right", 7590, 7080, false, false},
+        {"30 short above", 7560, 7050, false, false},
+        {"hidden candy", 7560, 7080, true, false},
+        {"start spot holds none", 6960, 7080, false, false},
+        {"centre spot holds none", 6960, 5880, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.started().quiet();
+        Frmhw& f = g.frm;
+        if (c.hidden) {
+            f.Imgcandy[201].visible = false;
+            f.gs.candycount = 257;
+        }
+        const std::int16_t count = f.gs.candycount;
+        g.player(c.x, c.y);
+        f.jattikarkit();
+        EXPECT_EQ(f.gs.score, c.eats ? 1 : 0);
+        EXPECT_EQ(f.Lblscore2.caption, c.eats ? " 1" : " 0");
+        EXPECT_EQ(f.gs.candycount, count - (c.eats ? 1 : 0));
+        EXPECT_EQ(f.Imgcandy[201].visible, !c.eats && !c.hidden);
+        EXPECT_EQ(visibleCandies(f), f.gs.candycount);
+    }
+}
+
+TEST(Candies, BoardIsRefilledOnceOnlyAHundredAreLeft) {
+    struct Case {
+        int before;       // candies on the board before the boy eats one
+        bool refilled;
+    };
+    for (Case c : {Case{101, false}, Case{100, true}}) {
+        SCOPED_TRACE(c.before);
+        Game g;
+        g.started().quiet();
+        Frmhw& f = g.frm;
+        // Leave `before` candies: the first ones in reading order, with the boy's candy among them.
+        for (int i = 0; i < board::kCandies; ++i) f.Imgcandy[i].visible = i < c.before - 1 || i == 201;
+        f.gs.candycount = static_cast<std::int16_t>(c.before);
+        ASSERT_EQ(visibleCandies(f), c.before);
+        // The refill draws until it finds a hidden candy: 0.0 hits candy 0 (shown), then 0.9 hits
+        // candy Int(0.9 x 258) = 232 (hidden).
+        g.random.push({0.0, 0.9});
+        g.player(7560, 7080);
+        f.jattikarkit();
+        EXPECT_EQ(f.gs.score, 1);
+        EXPECT_EQ(f.gs.candycount, 100);
+        EXPECT_EQ(visibleCandies(f), f.gs.candycount);
+        EXPECT_EQ(f.Imgcandy[232].visible, c.refilled);
+        EXPECT_EQ(g.random.draws, c.refilled ? 2 : 0);
+        if (c.refilled) {
+            EXPECT_EQ(f.gs.candyroll, 232);
+        }
+    }
+}
+
+TEST(Candies, RefillMayPutTheCandyBackUnderTheBoy) {
+    Game g;
+    g.started().quiet();
+    Frmhw& f = g.frm;
+    for (int i = 0; i < board::kCandies; ++i) f.Imgcandy[i].visible = i < 99 || i == 201;
+    f.gs.candycount = 100;
+    g.random.push({201.5 / 258});  // candy 201, the one just eaten
+    g.random.fallback = 0.9;       // later refills: candy 232, hidden
+    g.player(7560, 7080);
+    f.jattikarkit();
+    EXPECT_TRUE(f.Imgcandy[201].visible);
+    f.jattikarkit();  // he still stands there: another point
+    EXPECT_EQ(f.gs.score, 2);
+    EXPECT_EQ(f.Lblscore2.caption, " 2");
+}
+
+TEST(Candies, WalkingRowNineEatsEveryCandyOnIt) {
+    Game g;
+    g.started().quiet();
+    Frmhw& f = g.frm;
+    f.Pic1_KeyDown(39, 0);
+    g.ticks(100);  // right along row 9 to its end at (12960, 7080); a wall closes column 22 off
+    // The candies of row 9 right of the start are gone, one point each; none left of it.
+    EXPECT_EQ(f.Imgplayer.left, 12960);
+    for (int i = 190; i <= 211; ++i) EXPECT_EQ(f.Imgcandy[i].visible, i <= 200 || i == 211) << i;
+    EXPECT_EQ(f.gs.score, 10);
+    EXPECT_EQ(f.Lblscore2.caption, numberCaption(f.gs.score));
+}
+
+TEST(NumberCaption, LeadingBlankAndSign) {
+    EXPECT_EQ(numberCaption(0), " 0");
+    EXPECT_EQ(numberCaption(3), " 3");
+    EXPECT_EQ(numberCaption(125), " 125");
+    EXPECT_EQ(numberCaption(-1), "-1");
+}
+
+}  // namespace
+}  // namespace spookwick
