@@ -108,7 +108,9 @@ struct Timer {
 
 // The game's number format: decimal text with one leading blank for 0 and above ("-" for negatives).
 inline std::string numberCaption(std::int32_t value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    std::string text(value < 0 ? 0 : 1, ' ');
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace spookwick
