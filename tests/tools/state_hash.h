@@ -1,0 +1,21 @@
+#pragma once
+// A fingerprint of a whole game: every GameState field and every display object and timer, each
+// under its own name, so two runs can be compared tick by tick and a difference named.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "core/frmhw.h"
+
+namespace spookwick::testkit {
+
+// Calls `field(name, hash)` once per field of the game, in a fixed order: every GameState field,
+// then the sprites, labels, lines, buttons, the key target, the timers and the clock. Arrays are
+// one field each (e.g. "gs.entx", "Imgcandy").
+void visitFields(const Frmhw& frm, const std::function<void(std::string_view, std::uint64_t)>& field);
+
+// The 64-bit hash of everything visitFields reports.
+std::uint64_t stateHash(const Frmhw& frm);
+
+}  // namespace spookwick::testkit
