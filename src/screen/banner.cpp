@@ -1,7 +1,7 @@
-// The title banner: SPOOKWICK in slab-serif block capitals inside a frame. Nine letters, one every
+// The title banner: SPOOKWICK in slab-serif block capitals, dripping here and there. Nine letters, one every
 // 1400 twips; each letter is 840 twips wide and 720 high. Free ends of upright and slanting
 // strokes carry a short horizontal serif, free ends of bars a short upright beak, and the two O's
-// have a pupil each, looking the same way.
+// have a pupil each, looking the same way; four drips hang from the baseline.
 
 #include "screen/banner.h"
 
@@ -10,12 +10,13 @@
 namespace spookwick {
 namespace {
 
-constexpr int kLeft = 240, kRight = 12840, kFrameTop = 120, kFrameBottom = 1200;
+constexpr int kLeft = 240;
 constexpr int kTop = 300, kMiddle = 660, kBottom = 1020;  // letter top, waist and baseline
 constexpr int kHalfWidth = 420;
 constexpr int kPitch = 1400;
 constexpr int kSerif = 105;  // half a serif's length
 constexpr int kBeak = 150;
+constexpr int kDrip = 150;  // how far a drip hangs below the baseline
 
 using Banner = std::array<Segment, 54>;
 
@@ -108,10 +109,8 @@ constexpr Banner drawBanner() {
     letterI(pen, Box(6));
     letterC(pen, Box(7));
     letterK(pen, Box(8));
-    pen.line(kLeft, kFrameTop, kRight, kFrameTop);
-    pen.line(kRight, kFrameTop, kRight, kFrameBottom);
-    pen.line(kRight, kFrameBottom, kLeft, kFrameBottom);
-    pen.line(kLeft, kFrameBottom, kLeft, kFrameTop);
+    for (int letter : {0, 3, 7}) pen.line(Box(letter).c, kBottom, Box(letter).c, kBottom + kDrip);
+    pen.line(Box(5).l + kHalfWidth / 2, kBottom, Box(5).l + kHalfWidth / 2, kBottom + kDrip);
     if (pen.count != pen.segments.size()) throw "the banner must use all 54 strokes";
     return pen.segments;
 }
