@@ -68,3 +68,97 @@ struct Game {
 };
 
 }  // namespace spookwick::testing
+
+// ---- Helpers for the monster, object and soak tests ----------------------------------------
+
+#include <array>
+#include <cstdint>
+#include <tuple>
+
+namespace spookwick::testing {
+
+// The legend picture of object k (1..8): the picture its offer and its mover show.
+inline const Picture& objectPicture(const Frmhw& f, int k) {
+    static constexpr std::array<const Sprite Frmhw::*, 8> kLegend{
+        &Frmhw::Imgase, &Frmhw::Imgpuuk, &Frmhw::Imgkynt, &Frmhw::Imgtask,
+        &Frmhw::Imgtuul, &Frmhw::Imgkark, &Frmhw::Imgkoir, &Frmhw::Imgener};
+    return (f.*kLegend[static_cast<std::size_t>(k - 1)]).picture;
+}
+
+// Pictures of monster m (0..3): its normal look and its two death pictures.
+struct MonsterLooks {
+    const Picture& normal;
+    const Picture& dying1;
+    const Picture& dying2;
+};
+inline MonsterLooks monsterLooks(const Frmhw& f, int m) {
+    switch (m) {
+        case 0: return {f.Imgpallo1.picture, f.Imgpallo2.picture, f.Imgpallo3.picture};
+        case 1: return {f.Imgkurp1.picture, f.Imgkurp2.picture, f.Imgkurp3.picture};
+        case 2: return {f.Imgpiraatti1.picture, f.Imgpiraatti2.picture, f.Imgpiraatti3.picture};
+        default: return {f.Imghaamu1.picture, f.Imghaamu2.picture, f.Imghaamu3.picture};
+    }
+}
+
+inline const Sprite& monsterSprite(const Frmhw& f, int m) {
+    const Sprite* s[] = {&f.Imgvih1, &f.Imgvih2, &f.Imgvih3, &f.Imgvih4};
+    return *s[m];
+}
+
+inline Timer& monsterDeathTimer(Frmhw& f, int m) {
+    Timer* t[] = {&f.Tmrkuolo1, &f.Tmrkuolo2, &f.Tmrkuolo3, &f.Tmrkuolo4};
+    return *t[m];
+}
+
+// The per-monster routines by monster number 1..4.
+inline void killMonster(Frmhw& f, int monster) {
+    switch (monster) {
+        case 1: f.viholliskuolema1(); break;
+        case 2: f.viholliskuolema2(); break;
+        case 3: f.viholliskuolema3(); break;
+        default: f.viholliskuolema4(); break;
+    }
+}
+inline void weakenMonster(Frmhw& f, int monster) {
+    switch (monster) {
+        case 1: f.vihollinenheikoksi1(); break;
+        case 2: f.vihollinenheikoksi2(); break;
+        case 3: f.vihollinenheikoksi3(); break;
+        default: f.vihollinenheikoksi4(); break;
+    }
+}
+
+inline int visibleCandies(const Frmhw& f) {
+    int n = 0;
+    for (const Sprite& c : f.Imgcandy) n += c.visible ? 1 : 0;
+    return n;
+}
+
+// Object k (1..8) shown on the centre spot, as the offer loop's show tick leaves it.
+inline void offer(Frmhw& f, int k) {
+    f.gs.itemno = static_cast<std::int16_t>(k);
+    f.Imgesine.picture = objectPicture(f, k);
+    f.Imgesine.visible = true;
+    f.Tmr5.enabled = false;
+    f.Tmr4.enabled = false;
+    f.Tmr6.enabled = true;
+}
+
+// A mover on the board at (x, y) showing `picture`, visible, without any object in use.
+inline void moverAt(Frmhw& f, const Picture& picture, int x, int y) {
+    f.Imgmover.picture = picture;
+    f.Imgmover.left = x;
+    f.Imgmover.top = y;
+    f.Imgmover.visible = true;
+}
+
+// Every field of the game state, for comparing two states field by field.
+inline auto stateFields(const GameState& s) {
+    return std::tie(s.score, s.lives, s.hiscore, s.itemroll, s.candyroll, s.cornerroll, s.exitroll,
+                    s.gamestarted, s.candycount, s.slowtick, s.exitphase, s.itemcopy, s.roll15a,
+                    s.roll15b, s.itemactive, s.itemno, s.outcount, s.exiting, s.exitwho, s.itemtime,
+                    s.pausemask, s.playerx, s.playery, s.pdir, s.pwant, s.entx, s.enty, s.entspeed,
+                    s.entdir, s.entalive, s.canright, s.candown, s.canleft, s.canup, s.deathstep);
+}
+
+}  // namespace spookwick::testing

@@ -160,6 +160,7 @@ void visitFields(const Frmhw& frm, const std::function<void(std::string_view, st
     SPOOKWICK_FIELD(Tmrkuolo4);
     SPOOKWICK_FIELD(Tmrkuolo5);
 #undef SPOOKWICK_FIELD
+    put("hiscoreWide", frm.hiscoreWide);
     put("now", static_cast<std::int32_t>(frm.now() & 0x7fffffff));
 }
 
