@@ -1,0 +1,105 @@
+// The view's costs, offscreen: a full frame, and one game tick with its display diff and the
+// repaint of what changed.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "screen/qt/board_view.h"
+#include "screen/qt/game_window.h"
+
+namespace spookwick {
+namespace {
+
+// A game in full swing: the countdown over and all four monsters out of the pen, the boy running.
+void playUntilAllMonstersAreOut(Frmhw& frm) {
+    frm.Cmdstart_Click();
+    frm.advance(3000);
+    const int arrows[] = {37, 40, 39, 38};
+    for (int t = 0; t < 30'000 && frm.gs.outcount < 4; t += 30) {
+        if (t % 900 == 0) frm.Pic1_KeyDown(arrows[(t / 900) % 4], 0);
+        frm.advance(30);
+    }
+}
+
+void BM_PaintFullFrame(benchmark::State& state) {
+    GameWindow window(GameWindow::Clock::Manual, 11);
+    playUntilAllMonstersAreOut(window.model());
+    window.refresh();
+    QImage frame(window.size(), QImage::Format_RGB32);
+    window.render(&frame);  // builds the cache of what never changes
+    for (auto _ : state) {
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_PaintFullFrame)->Unit(benchmark::kMicrosecond);
+
+// One 30 ms step of the game and the comparison of the display with what was last painted.
+void BM_AdvanceAndDiff(benchmark::State& state) {
+    GameWindow window(GameWindow::Clock::Manual, 12);
+    Frmhw& frm = window.model();
+    playUntilAllMonstersAreOut(frm);
+    window.refresh();
+    const int arrows[] = {37, 40, 39, 38};
+    int step = 0;
+    for (auto _ : state) {
+        if (++step % 30 == 0) frm.Pic1_KeyDown(arrows[(step / 30) % 4], 0);
+        if (frm.Cmdnew.visible) {
+            state.PauseTiming();
+            frm.Cmdnew_Click();
+            playUntilAllMonstersAreOut(frm);
+            state.ResumeTiming();
+        }
+        frm.advance(30);
+        benchmark::DoNotOptimize(window.refresh());
+    }
+}
+BENCHMARK(BM_AdvanceAndDiff)->Unit(benchmark::kMicrosecond);
+
+// The same, with the repaint of the invalidated region into an image, as a frame on screen.
+void BM_AdvanceDiffAndRepaint(benchmark::State& state) {
+    GameWindow window(GameWindow::Clock::Manual, 13);
+    Frmhw& frm = window.model();
+    playUntilAllMonstersAreOut(frm);
+    window.refresh();
+    BoardView& board = window.board();
+    QImage screen(board.size(), QImage::Format_RGB32);
+    board.render(&screen);
+    const int arrows[] = {37, 40, 39, 38};
+    int step = 0;
+    std::int64_t pixels = 0, rects = 0;
+    for (auto _ : state) {
+        if (++step % 30 == 0) frm.Pic1_KeyDown(arrows[(step / 30) % 4], 0);
+        if (frm.Cmdnew.visible) {
+            state.PauseTiming();
+            frm.Cmdnew_Click();
+            playUntilAllMonstersAreOut(frm);
+            state.ResumeTiming();
+        }
+        frm.advance(30);
+        const QRegion dirty = window.refresh();
+        if (!dirty.isEmpty()) board.render(&screen, dirty.boundingRect().topLeft(), dirty);
+        for (const QRect& r : dirty) pixels += std::int64_t{r.width()} * r.height();
+        rects += dirty.rectCount();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["pixels/frame"] = benchmark::Counter(static_cast<double>(pixels) / frames);
+    state.counters["rects/frame"] = benchmark::Counter(static_cast<double>(rects) / frames);
+}
+BENCHMARK(BM_AdvanceDiffAndRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace spookwick
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,186 @@
+// The split of the display into fixed and changing objects, and the boxes a change repaints.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/qt/display_diff.h"
+
+namespace spookwick {
+namespace {
+
+// A game just past its countdown: candies, boy and monsters shown.
+struct Started {
+    SeededRandom random{7};
+    Frmhw frm{random};
+    Started() {
+        frm.Cmdstart_Click();
+        frm.advance(3000);
+    }
+};
+
+// Everything the view reads of the fixed objects.
+struct Look {
+    std::vector<int> numbers;
+    std::vector<std::string> captions;
+    bool operator==(const Look&) const = default;
+};
+
+bool contains(const PixelBox& outer, int x, int y) {
+    return x >= outer.x && x < outer.x + outer.width && y >= outer.y && y < outer.y + outer.height;
+}
+
+TEST(DisplayDiff, RepaintsExactlyTheBoxesOfWhatChanged) {
+    using Boxes = std::vector<PixelBox>;
+    struct Case {
+        const char* what;
+        std::function<void(Frmhw&)> prepare;  // before the diff takes its snapshot
+        std::function<Boxes(Frmhw&)> change;  // returns the boxes that must be repainted
+    };
+    const Case cases[] = {
+        {"monster steps right", nullptr,
+         [](Frmhw& f) {
+             const PixelBox old = spriteBox(f.Imgvih1);
+             f.Imgvih1.left += 30;
+             return Boxes{old, spriteBox(f.Imgvih1)};
+         }},
+        {"boy takes another picture", nullptr,
+         [](Frmhw& f) {
+             f.Imgplayer.picture = f.Imgpelaaja3.picture;
+             return Boxes{spriteBox(f.Imgplayer)};
+         }},
+        {"candy eaten", nullptr,
+         [](Frmhw& f) {
+             f.Imgcandy[200].visible = false;
+             return Boxes{spriteBox(f.Imgcandy[200])};
+         }},
+        {"hidden mover moves", nullptr,
+         [](Frmhw& f) {
+             f.Imgmover.left = 360;
+             f.Imgmover.top = 1680;
+             return Boxes{};
+         }},
+        {"offered object appears", nullptr,
+         [](Frmhw& f) {
+             f.Imgesine.picture = f.Imgkynt.picture;
+             f.Imgesine.visible = true;
+             return Boxes{spriteBox(f.Imgesine)};
+         }},
+        {"score counts", nullptr,
+         [](Frmhw& f) {
+             f.Lblscore2.caption = " 1";
+             return Boxes{labelBox(f.Lblscore2.style)};
+         }},
+        {"hidden label rewritten", nullptr,
+         [](Frmhw& f) {
+             f.Lblgameover.caption = "later";
+             return Boxes{};
+         }},
+        {"pause shown", nullptr,
+         [](Frmhw& f) {
+             f.Lblpause2.visible = true;
+             return Boxes{labelBox(f.Lblpause2.style)};
+         }},
+        {"countdown bar shrinks", [](Frmhw& f) { f.Linetime[2].visible = true; },
+         [](Frmhw& f) {
+             const PixelBox old = lineBox(f.Linetime[2]);
+             f.Linetime[2].x2 -= 64;
+             return Boxes{old};
+         }},
+        {"weak marker shown", nullptr,
+         [](Frmhw& f) {
+             f.Line5[1].visible = true;
+             return Boxes{lineBox(f.Line5[1])};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Started game;
+        if (c.prepare) c.prepare(game.frm);
+        const DisplayParts parts = splitDisplay(game.frm);
+        DisplayDiff diff(parts);
+        const Boxes expected = c.change(game.frm);
+        Boxes got;
+        EXPECT_FALSE(diff.collect(got));
+        for (const PixelBox& e : expected) {
+            for (int y = e.y; y < e.y + e.height; ++y) {
+                for (int x = e.x; x < e.x + e.width; ++x) {
+                    bool covered = false;
+                    for (const PixelBox& g : got) covered = covered || contains(g, x, y);
+                    ASSERT_TRUE(covered) << "pixel " << x << "," << y << " not repainted";
+                }
+            }
+        }
+        for (const PixelBox& g : got) {
+            bool needed = false;
+            for (const PixelBox& e : expected) needed = needed || g.intersects(e);
+            EXPECT_TRUE(needed) << "stray repaint at " << g.x << "," << g.y;
+        }
+        // What was collected is now the last painted look.
+        Boxes again;
+        diff.collect(again);
+        EXPECT_TRUE(again.empty());
+    }
+}
+
+TEST(DisplayDiff, ABackColourChangeRepaintsTheWholeWindow) {
+    Started game;
+    const DisplayParts parts = splitDisplay(game.frm);
+    DisplayDiff diff(parts);
+    game.frm.BackColor = colour::orange;
+    std::vector<PixelBox> got;
+    EXPECT_TRUE(diff.collect(got));
+    EXPECT_NE(std::find(got.begin(), got.end(), PixelBox{0, 0, kClientWidth, kClientHeight}),
+              got.end());
+}
+
+// The view paints the walls, banner and legend once into a cache and never looks at them again;
+// this holds only if no rule of the game ever touches them. Play many games with a busy player.
+TEST(DisplayDiff, FixedObjectsNeverChangeThroughManyGames) {
+    SeededRandom random{2024};
+    Frmhw frm{random};
+    const DisplayParts parts = splitDisplay(frm);
+    auto look = [&] {
+        Look l;
+        for (const Line* x : parts.fixedLines)
+            l.numbers.insert(l.numbers.end(), {x->x1, x->y1, x->x2, x->y2, x->visible, x->width});
+        for (const Sprite* s : parts.fixedSprites)
+            l.numbers.insert(l.numbers.end(),
+                             {s->left, s->top, s->visible, static_cast<int>(s->picture.art())});
+        for (const Label* x : parts.fixedLabels) {
+            l.numbers.push_back(x->visible);
+            l.captions.push_back(x->caption);
+        }
+        return l;
+    };
+    const Look atLoad = look();
+    ASSERT_FALSE(parts.fixedLines.empty());
+    ASSERT_FALSE(parts.fixedSprites.empty());
+    ASSERT_FALSE(parts.fixedLabels.empty());
+
+    SeededRandom keys{99};
+    const int arrows[] = {37, 38, 39, 40};
+    int games = 0;
+    for (int step = 0; step < 40'000 && games < 6; ++step) {
+        if (frm.Cmdnew.visible) {
+            frm.Cmdnew_Click();
+            ++games;
+        }
+        if (frm.Cmdstart.visible) frm.Cmdstart_Click();
+        const double r = keys.next();
+        if (r < 0.05) frm.Pic1_KeyDown(arrows[static_cast<int>(keys.next() * 4)], 0);
+        if (r > 0.9995) frm.Pic1_KeyDown(123, 0);  // pause, resumed by the next one
+        if (r > 0.999 && r <= 0.9995 && frm.Cmdquit.visible) frm.Cmdquit_Click();
+        frm.advance(30);
+        if (step % 500 == 0) {
+            ASSERT_EQ(look(), atLoad) << "at step " << step;
+        }
+    }
+    EXPECT_EQ(look(), atLoad);
+}
+
+}  // namespace
+}  // namespace spookwick
