@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "test_support.h"
@@ -26,6 +27,8 @@ struct Walk {
     int ticks;
     int endX, endY, endDir;
 };
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
 
 class PlayerWalk : public ::testing::TestWithParam<Walk> {};
 
