@@ -55,12 +55,23 @@ void Frmhw::advance(int ms) {
     const std::int64_t target = clock.now() + (ms > 0 ? ms : 0);
     clock.observe(clock.now());
     for (int slot; (slot = clock.nextDue(target)) >= 0;) {
+        if (slot == Scheduler::kNoise) {
+            // The noise ticks up to the next tick of another timer only draw: deliver them in a run.
+            const std::int64_t until = clock.nextOtherDue(target);
+            while (Tmr1.enabled && clock.dueOf(Scheduler::kNoise) <= until) {
+                clock.take(Scheduler::kNoise);
+                Tmr1_Timer();
+            }
+            continue;
+        }
         clock.take(slot);
         dispatch(slot);
-        if (slot != Scheduler::kNoise) clock.observe(clock.now());
+        clock.observe(clock.now());
     }
     clock.setNow(target);
 }
+
+void Frmhw::noteTimers() { clock.observe(clock.now()); }
 
 void Frmhw::Tmr1_Timer() { (void)random.next(); }
 

@@ -122,6 +122,7 @@ public:
 
 private:
     void dispatch(int slot);
+    void noteTimers();  // lets the clock see timers a click or key switched on or off
     void moveToPenSpot(int monster);
     void monsterWalkStep(int monster);
     void monsterWeaken(int monster);

@@ -23,6 +23,7 @@ void Frmhw::moveToPenSpot(int monster) {
 }
 
 void Frmhw::Cmdstart_Click() {
+    noteTimers();
     if (!Cmdstart.visible) return;  // a hidden button cannot be clicked
     Cmdstart.visible = false;
     gs.playerx = board::kPlayerStart.x;
@@ -38,6 +39,7 @@ void Frmhw::Cmdstart_Click() {
     Lblpause.visible = true;
     Cmdquit.visible = true;
     Tmr2.enabled = true;
+    noteTimers();
 }
 
 void Frmhw::Tmr2_Timer() {
@@ -85,6 +87,7 @@ void Frmhw::Tmr2_Timer() {
 }
 
 void Frmhw::Cmdquit_Click() {
+    noteTimers();
     if (!Cmdquit.visible) return;
     Lblready.visible = false;
     Lblpause.visible = false;
@@ -92,6 +95,7 @@ void Frmhw::Cmdquit_Click() {
     Cmdquit.visible = false;
     Cmdnew.visible = true;
     uusipeli();
+    noteTimers();
 }
 
 void Frmhw::uusipeli() {
@@ -116,6 +120,7 @@ void Frmhw::uusipeli() {
 }
 
 void Frmhw::Cmdnew_Click() {
+    noteTimers();
     if (!Cmdnew.visible) return;
     Cmdnew.visible = false;
     Lblgameover.visible = false;
@@ -156,6 +161,7 @@ void Frmhw::Cmdnew_Click() {
     for (Sprite& candy : Imgcandy) candy.visible = true;
     Imgmover.visible = false;
     Cmdstart.visible = true;
+    noteTimers();
 }
 
 void Frmhw::paussi() {

@@ -23,6 +23,13 @@ int Scheduler::nextDue(std::int64_t limit) const {
     return best;
 }
 
+std::int64_t Scheduler::nextOtherDue(std::int64_t limit) const {
+    std::int64_t best = limit;
+    for (int i = 0; i < kTimers; ++i)
+        if (i != kNoise && running_[i] && timers_[i]->enabled && due_[i] < best) best = due_[i];
+    return best;
+}
+
 std::int64_t Scheduler::nextVisibleTick() {
     observe(now_);
     std::int64_t best = -1;

@@ -6,8 +6,8 @@
 // timers due at the same millisecond tick in timer-table order (Tmr1, Tmr2, ..., Tmr8, Tmre(0..8),
 // Tmrkuolo1..5). A timer that is switched on while stopped ticks first one interval after the
 // moment it was switched on; switching it off drops every pending tick at once. The scheduler
-// notices such changes by looking at the enabled flags before it picks each tick, so a handler,
-// a click or a test may simply set `enabled`.
+// notices such changes by looking at the enabled flags before it picks each tick and at the end of
+// every click and key, so a handler, a click or a test may simply set `enabled`.
 //
 // Example: at t = 0 Start enables Tmr2 (1000 ms). advance(2500) delivers the Tmr1 ticks at 2, 4,
 // ... and Tmr2 at 1000 and 2000, after the Tmr1 tick of the same millisecond. If the Tmr2 tick at
@@ -36,6 +36,10 @@ public:
 
     // The earliest pending tick at or before `limit`: its slot, or -1. Ties go to the lower slot.
     int nextDue(std::int64_t limit) const;
+
+    // The earliest pending tick of any timer but the noise timer, or `limit` when none is due by then.
+    std::int64_t nextOtherDue(std::int64_t limit) const;
+    std::int64_t dueOf(int slot) const { return due_[slot]; }
 
     // Move the clock to the tick of `slot` and schedule the one after it.
     void take(int slot) {

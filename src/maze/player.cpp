@@ -32,6 +32,7 @@ void Frmhw::tarkliike1() {
 }
 
 void Frmhw::Pic1_KeyDown(int keyCode, int /*shift*/) {
+    noteTimers();
     if (!Pic1.enabled) return;
     Imgplayer.picture = Imgpelaaja1.picture;
     const bool steering = gs.gamestarted == 1 && gs.deathstep[4] == 0;
@@ -40,6 +41,7 @@ void Frmhw::Pic1_KeyDown(int keyCode, int /*shift*/) {
     if (keyCode == 37 && steering) gs.pwant = 3;
     if (keyCode == 39 && steering) gs.pwant = 1;
     if (keyCode == 123) paussi();
+    noteTimers();
 }
 
 void Frmhw::pliike() {
