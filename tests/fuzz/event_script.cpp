@@ -1,0 +1,128 @@
+#include "fuzz/event_script.h"
+
+#include <algorithm>
+
+#include "core/frmhw.h"
+#include "screen/random_source.h"
+#include "tools/invariants.h"
+#include "tools/state_hash.h"
+
+namespace spookwick::fuzz {
+
+namespace {
+
+constexpr int kF12 = 123;
+
+int waitMs(int arg) { return arg < 128 ? 10 * arg : 1280 + 40 * (arg - 128); }
+
+std::string describe(int op, int arg) {
+    switch (op & 0x0F) {
+        case 0: case 1: case 2: case 3: case 4: case 5: return "arrow " + std::to_string(37 + (arg & 3));
+        case 6: case 7: case 8: case 9: return "wait " + std::to_string(waitMs(arg)) + " ms";
+        case 10: return "F12";
+        case 11: return "key " + std::to_string(arg);
+        case 12: return "click Start";
+        case 13: return "click New game";
+        case 14: return arg >= 0xF0 ? "click Quit" : "wait " + std::to_string(arg) + " ms";
+        default: return "wait " + std::to_string(arg) + " ms";
+    }
+}
+
+}  // namespace
+
+Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool looks) {
+    std::uint32_t seed = 0;
+    for (std::size_t i = 0; i < 4 && i < size; ++i) seed |= static_cast<std::uint32_t>(data[i]) << (8 * i);
+    SeededRandom random(seed);
+    Frmhw frm(random);
+    frm.Tmr1.enabled = false;  // it only draws and discards, at most of the cost (see event_script.h)
+    testkit::InvariantChecker checker(false);
+    Outcome out;
+
+    std::size_t event = 0;
+    int op = 0, arg = 0;
+    bool scripted = false;  // the script's own events have begun
+    auto checked = [&] {
+        if (checks == Checks::None) return true;
+        out.timeline = (out.timeline ^ static_cast<std::uint64_t>(frm.now())) * 0x100000001b3ULL;
+        const std::vector<std::string> broken = checker.check(frm);
+        if (broken.empty()) return true;
+        const std::string what = scripted ? "event " + std::to_string(event) + " (" + describe(op, arg) + " at byte " +
+                                                std::to_string(4 + 2 * event) + ")"
+                                          : std::string("the opening");
+        out.failure = "seed " + std::to_string(seed) + ", " + what + ", t = " + std::to_string(frm.now()) + " ms, " +
+                      testkit::phaseName(testkit::phaseOf(frm)) + ": " + testkit::joined(broken);
+        return false;
+    };
+    auto wait = [&](int ms) {
+        if (checks == Checks::EveryTick) return testkit::advanceTickByTick(frm, ms, checked);
+        frm.advance(ms);
+        return true;
+    };
+
+    if (!checked()) return out;
+    if (!(seed & 0x8000'0000u)) {  // most scripts start on a game at once; the others begin before Start
+        frm.Cmdstart_Click();
+        if (!checked()) return out;
+    }
+    for (std::size_t at = 4; at + 1 < size && frm.now() <= kMaxMs; at += 2, ++event) {
+        scripted = true;
+        op = data[at];
+        arg = data[at + 1];
+        bool ok = true;
+        switch (op & 0x0F) {
+            case 0: case 1: case 2: case 3: case 4: case 5: frm.Pic1_KeyDown(37 + (arg & 3), op >> 6); break;
+            case 6: case 7: case 8: case 9: ok = wait(waitMs(arg)); break;
+            case 10: frm.Pic1_KeyDown(kF12, op >> 6); break;
+            case 11: frm.Pic1_KeyDown(arg, op >> 6); break;
+            case 12: frm.Cmdstart_Click(); break;
+            case 13: frm.Cmdnew_Click(); break;
+            case 14:
+                if (arg >= 0xF0) frm.Cmdquit_Click();
+                else ok = wait(arg);
+                break;
+            default: ok = wait(arg); break;
+        }
+        if (looks) frm.advance(0);
+        if (!ok || !checked()) break;
+    }
+    out.events = event;
+    out.endMs = frm.now();
+    out.hash = testkit::stateHash(frm);
+    return out;
+}
+
+ScriptWriter::ScriptWriter(std::uint32_t seed) {
+    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(seed >> (8 * i)));
+}
+
+void ScriptWriter::pair(int op, int arg) {
+    bytes_.push_back(static_cast<std::uint8_t>(op));
+    bytes_.push_back(static_cast<std::uint8_t>(arg));
+}
+
+void ScriptWriter::key(int code, int shift) {
+    const int high = (shift & 3) << 6;
+    if (code >= 37 && code <= 40) pair(high | (code - 37), code - 37);
+    else if (code == kF12) pair(high | 10, 0);
+    else pair(high | 11, code & 0xFF);
+}
+
+void ScriptWriter::wait(std::int64_t ms) {
+    while (ms > 0) {
+        if (ms >= 1280) {
+            const std::int64_t steps = std::min<std::int64_t>((ms - 1280) / 40, 127);
+            pair(6, static_cast<int>(128 + steps));
+            ms -= 1280 + 40 * steps;
+        } else if (ms >= 10) {
+            const std::int64_t steps = ms / 10;
+            pair(6, static_cast<int>(steps));
+            ms -= 10 * steps;
+        } else {
+            pair(15, static_cast<int>(ms));
+            ms = 0;
+        }
+    }
+}
+
+}  // namespace spookwick::fuzz

@@ -1,0 +1,136 @@
+// Writes the fuzzer's seed corpus: a few hand-made scripts for the edges of a game's life, and
+// scripts recorded from person-like play (long/person.h) on seeded games, each as long as the
+// fuzzer plays one input. Run it as `spookwick_fuzz_corpus tests/fuzz/corpus` after changing the
+// script's byte format or the person.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/frmhw.h"
+#include "fuzz/event_script.h"
+#include "long/person.h"
+#include "screen/random_source.h"
+
+namespace {
+
+using spookwick::fuzz::ScriptWriter;
+
+void save(const std::filesystem::path& dir, const std::string& name, const ScriptWriter& w) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(w.bytes().data()), static_cast<std::streamsize>(w.bytes().size()));
+}
+
+// Person-like play on the game of `seed`, written down event by event until the fuzzer's limit.
+ScriptWriter recorded(std::uint32_t seed) {
+    using namespace spookwick;
+    SeededRandom random(seed);
+    Frmhw frm(random);
+    frm.Tmr1.enabled = false;  // as the fuzzer plays, which also starts the game at once
+    if (!(seed & 0x8000'0000u)) frm.Cmdstart_Click();
+    longplay::Person person(seed * 7919ULL + 1);
+    ScriptWriter w(seed);
+    while (frm.now() < fuzz::kMaxMs) {
+        const longplay::Event e = person.next(frm);
+        switch (e.kind) {
+            case longplay::Kind::Key: w.key(e.value); break;
+            case longplay::Kind::Start: w.start(); break;
+            case longplay::Kind::Quit: w.quit(); break;
+            case longplay::Kind::NewGame: w.newGame(); break;
+            case longplay::Kind::Wait: w.wait(e.value); break;
+        }
+        if (e.kind == longplay::Kind::Wait) frm.advance(e.value);
+        else longplay::deliver(frm, e);
+    }
+    return w;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir);
+    int files = 0;
+    auto put = [&](const std::string& name, const ScriptWriter& w) {
+        save(dir, name, w);
+        ++files;
+    };
+
+    constexpr std::uint32_t kBeforeStart = 0x8000'0000u;  // the seed bit that keeps the window before Start
+    {  // Nothing but a seed: the window before Start.
+        ScriptWriter w(kBeforeStart | 1);
+        w.wait(5'000);
+        put("edge-before-start", w);
+    }
+    {  // Keys and a Quit before Start do nothing; Start, Quit in the countdown, New game, Start.
+        ScriptWriter w(kBeforeStart | 2);
+        w.key(39);
+        w.key(123);
+        w.quit();
+        w.start();
+        w.wait(1'500);
+        w.quit();
+        w.newGame();
+        w.start();
+        w.wait(3'000);
+        w.key(37);
+        w.wait(2'000);
+        put("edge-quit-in-countdown", w);
+    }
+    {  // Quit in the countdown, New game and Start at one instant; then play.
+        ScriptWriter w(6);
+        w.start();
+        w.wait(500);
+        w.quit();
+        w.newGame();
+        w.start();
+        w.wait(3'500);
+        w.key(38);
+        w.wait(4'000);
+        put("edge-restart-at-once", w);
+    }
+    {  // Pause and resume again and again, with keys in between.
+        ScriptWriter w(3);
+        w.start();
+        w.wait(3'000);
+        for (int i = 0; i < 12; ++i) {
+            w.key(38 + i % 3);
+            w.wait(400 + 137 * i);
+            w.key(123);
+            w.wait(50 * i);
+            w.key(40);
+            w.key(123);
+        }
+        w.wait(5'000);
+        put("edge-pause-spam", w);
+    }
+    {  // The boy stands on the start spot while the monsters come out.
+        ScriptWriter w(4);
+        w.start();
+        w.wait(14'000);
+        put("edge-standing", w);
+    }
+    {  // Two short games back to back.
+        ScriptWriter w(5);
+        for (int game = 0; game < 2; ++game) {
+            w.start();
+            w.wait(3'000 + 10 * game);
+            w.key(39);
+            w.wait(4'000);
+            w.key(40);
+            w.wait(4'000);
+            w.quit();
+            w.wait(500);
+            w.newGame();
+        }
+        put("edge-two-games", w);
+    }
+    for (std::uint32_t seed = 100; seed < 132; ++seed) put("play-" + std::to_string(seed), recorded(seed));
+    std::printf("%d scripts written to %s\n", files, dir.string().c_str());
+    return 0;
+}

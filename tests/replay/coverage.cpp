@@ -1,0 +1,151 @@
+#include "replay/coverage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace spookwick::replay {
+
+namespace {
+
+constexpr std::array<const char*, 9> kObjectNames{"Gun",        "Knife",        "Candle",
+                                                  "Flash light", "Fan",         "Candy Bowl",
+                                                  "Dog",        "Energy Drink", "Spot light"};
+constexpr std::array<const char*, 4> kMonsterNames{"balloon", "pumpkin", "skull", "ghost"};
+
+bool anyOn(const std::array<Timer, 9>& timers) {
+    return std::any_of(timers.begin(), timers.end(), [](const Timer& t) { return t.enabled; });
+}
+
+// Every count with its name, in the order of the table.
+template <typename F>
+void forEachItem(const Coverage& c, F&& item) {
+    for (int s = 0; s < kLifeStates; ++s)
+        item(std::string("state: ") + lifeStateName(static_cast<LifeState>(s)), c.seen[static_cast<std::size_t>(s)]);
+    item("state: new game", c.newGames);
+    for (std::size_t k = 0; k < 9; ++k)
+        item("object " + std::to_string(k + 1) + " in use (" + kObjectNames[k] + ")", c.objectsTaken[k]);
+    for (std::size_t m = 0; m < 4; ++m)
+        item("monster " + std::to_string(m + 1) + " killed (" + kMonsterNames[m] + ")", c.monsterDeaths[m]);
+    item("boy caught", c.boyCaught);
+    item("game lost with the last life", c.gamesLost);
+    item("game quit", c.gamesQuit);
+    item("quit in the countdown", c.quitsInCountdown);
+    item("quit while paused", c.quitsWhilePaused);
+    item("offer withdrawn untaken", c.offersWithdrawn);
+    item("candy came back (100 left)", c.candyRefills);
+    item("pause over an object's count", c.pausesOverObject);
+    item("pause over a monster's death", c.pausesOverMonsterDeath);
+    item("pause over a walk out of the pen", c.pausesOverPenWalk);
+    item("pause over a waiting offer", c.pausesOverOffer);
+}
+
+}  // namespace
+
+const char* lifeStateName(LifeState state) {
+    switch (state) {
+        case LifeState::Ready: return "ready";
+        case LifeState::Countdown: return "countdown";
+        case LifeState::Playing: return "playing";
+        case LifeState::Paused: return "paused";
+        case LifeState::Dying: return "player dying";
+        case LifeState::GameOver: break;
+    }
+    return "game over";
+}
+
+LifeState lifeState(const Frmhw& f) {
+    if (f.Cmdnew.visible) return LifeState::GameOver;
+    if (f.Cmdstart.visible) return LifeState::Ready;
+    if (f.Tmr2.enabled) return LifeState::Countdown;
+    if (f.gs.gamestarted == 0 && f.Lblpause2.visible) return LifeState::Paused;
+    if (f.gs.deathstep[4] != 0) return LifeState::Dying;
+    return LifeState::Playing;
+}
+
+void Coverage::merge(const Coverage& o) {
+    for (std::size_t i = 0; i < seen.size(); ++i) seen[i] += o.seen[i];
+    for (std::size_t i = 0; i < objectsTaken.size(); ++i) objectsTaken[i] += o.objectsTaken[i];
+    for (std::size_t i = 0; i < monsterDeaths.size(); ++i) monsterDeaths[i] += o.monsterDeaths[i];
+    newGames += o.newGames;
+    boyCaught += o.boyCaught;
+    gamesLost += o.gamesLost;
+    gamesQuit += o.gamesQuit;
+    quitsInCountdown += o.quitsInCountdown;
+    quitsWhilePaused += o.quitsWhilePaused;
+    offersWithdrawn += o.offersWithdrawn;
+    candyRefills += o.candyRefills;
+    pausesOverObject += o.pausesOverObject;
+    pausesOverMonsterDeath += o.pausesOverMonsterDeath;
+    pausesOverPenWalk += o.pausesOverPenWalk;
+    pausesOverOffer += o.pausesOverOffer;
+    bestScore = std::max(bestScore, o.bestScore);
+}
+
+std::vector<std::string> Coverage::missing() const {
+    std::vector<std::string> out;
+    forEachItem(*this, [&](const std::string& name, std::int64_t n) {
+        if (n == 0) out.push_back(name);
+    });
+    return out;
+}
+
+std::string Coverage::table() const {
+    std::string out;
+    forEachItem(*this, [&](const std::string& name, std::int64_t n) {
+        char line[96];
+        std::snprintf(line, sizeof line, "  %-40s %9lld%s\n", name.c_str(), static_cast<long long>(n),
+                      n == 0 ? "   <-- never" : "");
+        out += line;
+    });
+    out += "  best score " + std::to_string(bestScore) + "\n";
+    return out;
+}
+
+void CoverageObserver::look(const Frmhw& f) {
+    const GameState& s = f.gs;
+    const LifeState state = lifeState(f);
+    ++c_.seen[static_cast<std::size_t>(state)];
+    if (!first_) {
+        if (s.lives < last_.lives) c_.boyCaught += last_.lives - s.lives;
+        for (std::size_t m = 0; m < 4; ++m)
+            if (s.deathstep[m] == 1 && last_.deathstep[m] != 1) ++c_.monsterDeaths[m];
+        if (s.itemactive == 1 && (last_.itemactive == 0 || s.itemno != last_.itemno) && s.itemno >= 1 && s.itemno <= 9)
+            ++c_.objectsTaken[static_cast<std::size_t>(s.itemno - 1)];
+        const bool inGame = state == LifeState::Playing || state == LifeState::Dying;
+        if (offerShown_ && !f.Imgesine.visible && s.itemactive == 0 && inGame) ++c_.offersWithdrawn;
+        if (s.candyroll != last_.candyroll) ++c_.candyRefills;
+        if (f.Lblgameover.visible && !gameOver_ && s.lives == 0) ++c_.gamesLost;
+    }
+    if (state == LifeState::Playing || state == LifeState::Dying) c_.bestScore = std::max(c_.bestScore, s.score);
+    first_ = false;
+    last_ = s;
+    offerShown_ = f.Imgesine.visible;
+    gameOver_ = f.Lblgameover.visible;
+}
+
+void CoverageObserver::before(const Frmhw& f, const Event& e) {
+    look(f);
+    const LifeState state = lifeState(f);
+    switch (e.kind) {
+        case Event::Kind::ClickQuit:
+            if (!f.Cmdquit.visible) break;
+            ++c_.gamesQuit;
+            if (state == LifeState::Countdown) ++c_.quitsInCountdown;
+            if (state == LifeState::Paused) ++c_.quitsWhilePaused;
+            break;
+        case Event::Kind::ClickNew:
+            if (f.Cmdnew.visible) ++c_.newGames;
+            break;
+        case Event::Kind::Key:
+            if (e.code != 123 || !f.Pic1.enabled || f.gs.gamestarted != 1) break;
+            if (anyOn(f.Tmre)) ++c_.pausesOverObject;
+            if (f.Tmrkuolo1.enabled || f.Tmrkuolo2.enabled || f.Tmrkuolo3.enabled || f.Tmrkuolo4.enabled)
+                ++c_.pausesOverMonsterDeath;
+            if (f.gs.exiting == 1 && f.Tmr8.enabled) ++c_.pausesOverPenWalk;
+            if (f.Imgesine.visible && f.Tmr6.enabled) ++c_.pausesOverOffer;
+            break;
+        default: break;
+    }
+}
+
+}  // namespace spookwick::replay

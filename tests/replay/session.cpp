@@ -1,0 +1,186 @@
+#include "replay/session.h"
+
+#include <algorithm>
+
+#include "replay/player_bot.h"
+#include "tools/state_hash.h"
+
+namespace spookwick::replay {
+
+NextStop nextStop(const Frmhw& frm, std::int64_t until) {
+    Scheduler probe = frm.clock;
+    probe.observe(frm.now());
+    NextStop stop;
+    for (int slot; (slot = probe.nextDue(until)) >= 0;) {
+        probe.take(slot);
+        if (stop.at >= 0 && probe.now() > stop.at) break;
+        if (slot == Scheduler::kNoise) continue;
+        stop.at = probe.now();
+        stop.gameTick = stop.gameTick || slot == kGameTickSlot;
+    }
+    return stop;
+}
+
+void apply(Frmhw& frm, const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Key: frm.Pic1_KeyDown(e.code, 0); break;
+        case Event::Kind::ClickStart: frm.Cmdstart_Click(); break;
+        case Event::Kind::ClickQuit: frm.Cmdquit_Click(); break;
+        case Event::Kind::ClickNew: frm.Cmdnew_Click(); break;
+        case Event::Kind::End: break;
+    }
+}
+
+std::vector<std::string> fieldNames(const Frmhw& frm) {
+    std::vector<std::string> names;
+    testkit::visitFields(frm, [&](std::string_view name, std::uint64_t) { names.emplace_back(name); });
+    return names;
+}
+
+std::vector<std::uint64_t> fieldHashes(const Frmhw& frm) {
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(96);
+    testkit::visitFields(frm, [&](std::string_view, std::uint64_t h) { hashes.push_back(h); });
+    return hashes;
+}
+
+Recording record(std::uint64_t seed, int minutes) {
+    Session session(seed);
+    Frmhw& frm = session.frm;
+    PlayerBot player(seed);
+    CoverageObserver observer;
+    Recording out;
+    ReplayFile& file = out.file;
+    file.seed = seed;
+    file.fieldNames = fieldNames(frm);
+    file.comments.push_back("recorded by spookwick_record --seed " + std::to_string(seed) + " --minutes " +
+                            std::to_string(minutes));
+    auto onTick = [&] {
+        file.tickHashes.push_back(testkit::stateHash(frm));
+        const auto tick = static_cast<std::int64_t>(file.tickHashes.size());
+        if (tick % kCheckpointEvery == 0) file.checkpoints.push_back({tick, fieldHashes(frm)});
+        observer.look(frm);
+    };
+    const std::int64_t end = std::int64_t{minutes} * 60 * 1000;
+    for (;;) {
+        const std::int64_t at = std::min(player.nextLook(), end);
+        advanceTo(frm, at, onTick);
+        if (at == end) break;
+        if (const std::optional<Event> event = player.look(frm)) {
+            observer.before(frm, *event);
+            apply(frm, *event);
+            observer.look(frm);
+            file.events.push_back(*event);
+        }
+    }
+    file.events.push_back({end, Event::Kind::End, 0});
+    file.checkpoints.push_back({Checkpoint::kEnd, fieldHashes(frm)});
+    observer.look(frm);
+    out.coverage = observer.coverage();
+    return out;
+}
+
+namespace {
+
+std::string checkpointName(std::int64_t tick) {
+    return tick == Checkpoint::kEnd ? std::string("@end") : "@" + std::to_string(tick);
+}
+
+// Names the fields whose hashes differ from the checkpoint's.
+std::vector<std::string> differing(const ReplayFile& file, const Checkpoint& c, const Frmhw& frm) {
+    const std::vector<std::uint64_t> now = fieldHashes(frm);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < now.size() && i < c.fields.size(); ++i)
+        if (now[i] != c.fields[i]) out.push_back(file.fieldNames[i]);
+    return out;
+}
+
+std::string describeResult(const ReplayResult& r, std::int64_t recordedTicks) {
+    std::string text;
+    if (r.firstBadTick > recordedTicks) {
+        text = "the replay goes on to a tick " + std::to_string(r.firstBadTick) + " at t = " +
+               std::to_string(r.firstBadTime) + " ms; the recording ends after tick " + std::to_string(recordedTicks);
+    } else if (r.firstBadTick > r.ticks) {
+        text = "the replay ends after tick " + std::to_string(r.ticks) + "; the recording goes on to tick " +
+               std::to_string(recordedTicks);
+    } else if (r.firstBadTick > 0) {
+        text = "first differing tick " + std::to_string(r.firstBadTick) + " at t = " + std::to_string(r.firstBadTime) +
+               " ms";
+    } else {
+        text = "every tick matches, but not the state at the end";
+    }
+    if (r.checkpoint.empty()) return text + "; no checkpoint follows it";
+    text += "; fields differing at checkpoint " + r.checkpoint + ": ";
+    if (r.differingFields.empty()) return text + "none (the difference did not last, or the recorded hash is damaged)";
+    for (std::size_t i = 0; i < r.differingFields.size(); ++i) text += (i ? ", " : "") + r.differingFields[i];
+    return text;
+}
+
+}  // namespace
+
+ReplayResult replay(const ReplayFile& file, const ReplayOptions& options) {
+    Session session(file.seed);
+    Frmhw& frm = session.frm;
+    CoverageObserver observer;
+    ReplayResult result;
+    if (options.hashes && fieldNames(frm) != file.fieldNames) {
+        result.matches = false;
+        result.problem = "the recorded field names are not those of testkit::visitFields: the fingerprint changed, "
+                         "so the corpus must be recorded again (spookwick_record)";
+        return result;
+    }
+    const auto recordedTicks = static_cast<std::int64_t>(file.tickHashes.size());
+    std::size_t nextCheckpoint = 0;
+    bool done = false;  // compared at a checkpoint after the first difference
+    std::int64_t tick = 0;
+    auto compareAt = [&](const Checkpoint& c) {
+        result.checkpoint = checkpointName(c.tick);
+        result.differingFields = differing(file, c, frm);
+        done = true;
+    };
+    auto onTick = [&] {
+        ++tick;
+        if (options.afterTick) options.afterTick(frm, tick);
+        observer.look(frm);
+        if (!options.hashes || done) return;
+        if (result.firstBadTick == 0 &&
+            (tick > recordedTicks || testkit::stateHash(frm) != file.tickHashes[static_cast<std::size_t>(tick - 1)])) {
+            result.firstBadTick = tick;
+            result.firstBadTime = frm.now();
+        }
+        while (nextCheckpoint < file.checkpoints.size() && file.checkpoints[nextCheckpoint].tick != Checkpoint::kEnd &&
+               file.checkpoints[nextCheckpoint].tick < tick)
+            ++nextCheckpoint;
+        if (result.firstBadTick != 0 && nextCheckpoint < file.checkpoints.size() &&
+            file.checkpoints[nextCheckpoint].tick == tick)
+            compareAt(file.checkpoints[nextCheckpoint]);
+    };
+    for (const Event& event : file.events) {
+        advanceTo(frm, event.at, onTick);
+        if (done || event.kind == Event::Kind::End) break;
+        observer.before(frm, event);
+        apply(frm, event);
+        observer.look(frm);
+    }
+    result.ticks = tick;
+    result.coverage = observer.coverage();
+    if (!options.hashes) return result;
+    if (!done) {
+        if (result.firstBadTick == 0 && tick < recordedTicks) {
+            result.firstBadTick = tick + 1;
+            result.firstBadTime = frm.now();
+        }
+        if (!file.checkpoints.empty() && file.checkpoints.back().tick == Checkpoint::kEnd) {
+            const std::vector<std::string> fields = differing(file, file.checkpoints.back(), frm);
+            if (result.firstBadTick != 0 || !fields.empty()) {
+                result.checkpoint = "@end";
+                result.differingFields = fields;
+            }
+        }
+    }
+    result.matches = result.firstBadTick == 0 && result.checkpoint.empty();
+    if (!result.matches) result.problem = describeResult(result, recordedTicks);
+    return result;
+}
+
+}  // namespace spookwick::replay
