@@ -43,21 +43,25 @@ TEST(Clock, TimersDueTogetherTickInTableOrder) {
 }
 
 TEST(Clock, TickDisabledByAnEarlierHandlerOfTheSameMillisecondIsDropped) {
-    // The game tick at 30 ms puts the boy's Spot light on, which stops Tmr5; Tmr5 was due at 30 ms
-    // too and must not tick.
+    // An offer stands; the game tick at 30 ms puts the boy's Spot light on, which stops Tmr6. Tmr6
+    // was due at that millisecond too, after Tmr3 in the table: delivered, it would withdraw the
+    // offer, clear itemno and restart Tmr5.
     Game g;
     g.started().quiet();
     g.player(2160, 2880);
+    g.frm.gs.itemno = 3;
+    g.frm.Imgesine.visible = true;
     g.frm.Tmr3.enabled = false;
     g.frm.advance(0);
     g.frm.Tmr3.enabled = true;  // due at now + 30
+    g.frm.advance(0);
+    g.frm.Tmr6.interval = 20;   // a short interval, so that it falls due at the same millisecond
     g.frm.advance(10);
-    g.frm.Tmr5.enabled = true;  // due at the same millisecond
-    const int before = g.random.draws;
+    g.frm.Tmr6.enabled = true;
     g.frm.advance(20);
     EXPECT_EQ(g.frm.gs.itemno, 9);
+    EXPECT_FALSE(g.frm.Tmr6.enabled);
     EXPECT_FALSE(g.frm.Tmr5.enabled);
-    EXPECT_EQ(g.random.draws, before);
 }
 
 TEST(Clock, TimerThatStopsItselfDoesNotTickAgain) {
