@@ -90,5 +90,25 @@ TEST(Clock, NextVisibleTickIgnoresTheNoiseAndTriggerTimers) {
     EXPECT_EQ(g.frm.nextVisibleTick(), 130);
 }
 
+TEST(Clock, IdlePenAndDeathTimersDoNotWakeTheView) {
+    Game g;
+    g.started().quiet();
+    Frmhw& f = g.frm;
+    f.Tmr3.enabled = false;
+    f.Tmr8.enabled = true;       // between walks: exitwho 0 or 5
+    f.Tmrkuolo5.enabled = true;  // after a respawn, lives left
+    EXPECT_EQ(f.nextVisibleTick(), -1);
+    f.gs.exitwho = 2;  // a walk under way: each step moves a monster
+    EXPECT_EQ(f.nextVisibleTick(), f.now() + 100);
+    f.gs.exitwho = 5;
+    f.gs.deathstep[4] = 1;  // the boy dying: each step changes his look
+    EXPECT_EQ(f.nextVisibleTick(), f.now() + 500);
+    // The ticks passed over still run, in order, with the next advance.
+    f.gs.deathstep[4] = 0;
+    f.Pic1.enabled = false;
+    f.advance(500);
+    EXPECT_TRUE(f.Pic1.enabled);
+}
+
 }  // namespace
 }  // namespace spookwick

@@ -73,6 +73,15 @@ void Frmhw::advance(int ms) {
 
 void Frmhw::noteTimers() { clock.observe(clock.now()); }
 
+std::int64_t Frmhw::nextVisibleTick() {
+    // Between walks out of the pen Tmr8 ticks for nothing, and so does Tmrkuolo5 between deaths
+    // while lives are left: their ticks need not wake the view.
+    std::uint32_t idle = 0;
+    if (gs.exitwho < 1 || gs.exitwho > 4) idle |= 1u << 7;
+    if (gs.deathstep[4] == 0 && gs.lives != 0 && Pic1.enabled) idle |= 1u << 21;
+    return clock.nextVisibleTick(idle);
+}
+
 void Frmhw::Tmr1_Timer() { (void)random.next(); }
 
 void Frmhw::Tmr3_Timer() { tarkliike1(); }

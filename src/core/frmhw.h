@@ -27,7 +27,9 @@ public:
     void Pic1_KeyDown(int keyCode, int shift);  // ignored unless Pic1 is enabled
     void advance(int ms);                       // deliver every tick due in the next ms
     std::int64_t now() const { return clock.now(); }
-    std::int64_t nextVisibleTick() { return clock.nextVisibleTick(); }
+    // The virtual ms of the next tick that can change what is seen, or -1: the view sleeps until
+    // then. Ticks it passes over change nothing and are delivered, in order, by the next advance.
+    std::int64_t nextVisibleTick();
 
     // --- Timer handlers ----------------------------------------------------------------------
     void Tmr1_Timer();   // draws a random value and throws it away

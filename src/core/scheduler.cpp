@@ -30,11 +30,11 @@ std::int64_t Scheduler::nextOtherDue(std::int64_t limit) const {
     return best;
 }
 
-std::int64_t Scheduler::nextVisibleTick() {
+std::int64_t Scheduler::nextVisibleTick(std::uint32_t idle) {
     observe(now_);
     std::int64_t best = -1;
     for (int i = 0; i < kTimers; ++i) {
-        if (i == kNoise || i == kOfferTrigger || !running_[i]) continue;
+        if (i == kNoise || i == kOfferTrigger || !running_[i] || (idle >> i & 1u)) continue;
         if (best < 0 || due_[i] < best) best = due_[i];
     }
     return best;

@@ -48,9 +48,9 @@ public:
     }
     void setNow(std::int64_t t) { now_ = t; }
 
-    // The next tick of a timer whose handler can change what is seen (every timer but Tmr1 and
-    // Tmr5), or -1 when none runs.
-    std::int64_t nextVisibleTick();
+    // The next tick of a running timer outside `idle` (a mask of slots) and other than Tmr1 and
+    // Tmr5, whose ticks never change what is seen; -1 when none runs.
+    std::int64_t nextVisibleTick(std::uint32_t idle = 0);
 
 private:
     std::array<Timer*, kTimers> timers_{};
