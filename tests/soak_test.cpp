@@ -14,6 +14,7 @@
 #include "screen/random_source.h"
 #include "test_support.h"
 #include "tools/state_hash.h"
+#include "tools/steering.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SPOOKWICK_SOAK_SANITIZED 1
@@ -143,40 +144,7 @@ private:
         before_ = s;
     }
 
-    // The arrow key that takes the boy one cell nearer to `target` along the corridors, from the
-    // cell he stands on or, between two cells, the one he walks towards; 0 when he is there.
-    int keyTowards(board::Point target) const {
-        using namespace board;
-        const int x = frm_.Imgplayer.left - gridX(0), y = frm_.Imgplayer.top - gridY(0);
-        int c = x / kCell, r = y / kCell;
-        if (x % kCell != 0 && frm_.gs.pdir == 1) ++c;
-        if (y % kCell != 0 && frm_.gs.pdir == 2) ++r;
-        if (c < 0 || c >= kCols || r < 0 || r >= kRows) return 0;
-        // Distances from the target over the permission grid, whose ways all run both ways.
-        std::array<std::array<int, kRows>, kCols> dist;
-        for (auto& column : dist) column.fill(-1);
-        const int tc = (target.x - gridX(0)) / kCell, tr = (target.y - gridY(0)) / kCell;
-        const int dc[] = {0, 1, 0, -1, 0}, dr[] = {0, 0, 1, 0, -1};
-        std::array<std::pair<int, int>, kCols * kRows> queue;
-        int head = 0, tail = 0;
-        dist[tc][tr] = 0;
-        queue[tail++] = {tc, tr};
-        while (head < tail) {
-            const auto [qc, qr] = queue[head++];
-            for (int d = 1; d <= 4; ++d) {
-                if (!(permitted(qc, qr) & dirBit(d))) continue;
-                const int nc = qc + dc[d], nr = qr + dr[d];
-                if (dist[nc][nr] >= 0) continue;
-                dist[nc][nr] = dist[qc][qr] + 1;
-                queue[tail++] = {nc, nr};
-            }
-        }
-        if (dist[c][r] <= 0) return 0;
-        const int keys[] = {0, 39, 40, 37, 38};
-        for (int d = 1; d <= 4; ++d)
-            if ((permitted(c, r) & dirBit(d)) && dist[c + dc[d]][r + dr[d]] == dist[c][r] - 1) return keys[d];
-        return 0;
-    }
+    int keyTowards(board::Point target) const { return testkit::keyTowards(frm_, target); }
 
     static std::string where(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
     static bool onCorridors(int x, int y) { return rules::lookup(x, y).covered; }

@@ -9,6 +9,7 @@
 // shows, so a seed gives the same events for the same game, and the events alone, written down,
 // replay the game.
 
+#include "tools/steering.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,9 +34,7 @@ bool fromText(std::string_view line, Event& e);
 // Delivers a click or a key. A wait is the caller's to deliver, tick by tick.
 void deliver(Frmhw& frm, const Event& e);
 
-// The arrow key that takes the boy one cell nearer to `target` along the corridors, from the cell
-// he stands on or, between two cells, the one he walks towards; 0 when he is there.
-int keyTowards(const Frmhw& frm, board::Point target);
+using testkit::keyTowards;
 
 class Person {
 public:
