@@ -1,0 +1,723 @@
+#!/usr/bin/env python3
+"""Scripted games in the built game's real window, in a bare X server: keys sent with xdotool,
+the outcome read off screenshots. The game draws its random numbers from the clock, so every
+game here watches the screen to know what happened and reacts to it.
+
+  walk    right from the start spot along row 9: the boy walks to the wall, the candies he
+          passed are gone, the score reads the number of candies eaten.
+  death   the boy walks to the pen's exit cell and stands still there until a monster comes
+          out and catches him: a life less, and he is back on the start spot with his respawn
+          look, and stays safe there while no key is pressed.
+  object  the boy walks to the first object offered on the centre spot and takes it: its bar in
+          the legend shows and shortens, its mover roams (or, for the Energy Drink, the boy
+          moves at the doubled step).
+
+Usage: real_window_games.py walk|death|object PATH/TO/spookwick [SCREENSHOT_DIR]
+Exit status 0 pass, 1 fail, 77 skip (no Xvfb installed). The screenshots each game takes are
+kept in SCREENSHOT_DIR (default: a new temporary folder), whose name is printed.
+"""
+
+import heapq
+import os
+import re
+import signal
+import sys
+import time
+
+from xgame import (CLIENT, LIVES_VALUE, SCORE_VALUE, DigitReader, Failure, Game, button_face,
+                   check_tools, is_green, px, sprite_box)
+
+START_BUTTON = (px(5760), px(4680), px(2775), px(495))
+START_SPOT = (6960, 7080)
+CENTRE_SPOT = (6960, 5880)
+SWITCHES = ((2160, 2880), (11760, 2880))
+ROW_9 = 7080
+BLACK = (0, 0, 0)
+OBJECTS = ("Gun", "Knife", "Candle", "Flash light", "Fan", "Candy Bowl", "Dog", "Energy Drink",
+           "Spot light")
+ENERGY_DRINK = 8
+MAZE = (0, px(1680), px(13560) + 25, px(8280) + 25 - px(1680))  # every maze sprite's place
+
+
+def grid_x(c):
+    return 360 + 600 * c
+
+
+def grid_y(r):
+    return 1680 + 600 * r
+
+
+def legend_picture_box(k):
+    """The legend's picture of object k (1..8), also the picture the game gives its sprites."""
+    return sprite_box(15240, 1440 + 600 * (k - 1))
+
+
+def bar_row(k):
+    """The pixel row through the middle of object k's countdown bar Linetime(k-1)."""
+    return px(1800 + 600 * (k - 1))
+
+
+def elapsed(since):
+    return "%.1f s" % (time.monotonic() - since)
+
+
+# --- Pictures on the screen ---------------------------------------------------------------------
+
+class Picture:
+    """A 25 x 25 sprite's look, taken from the screen: rows of RGB bytes."""
+
+    def __init__(self, image, box):
+        x, y, w, h = box
+        self.rows = [image.row(x, y + r, w) for r in range(h)]
+        ink = [sum(1 for i in range(0, len(row), 3) if row[i:i + 3] != b"\0\0\0")
+               for row in self.rows]
+        self.key_row = max(range(len(ink)), key=lambda r: ink[r])  # the row searched for first
+        self.ink = sum(ink)
+
+    def __eq__(self, other):
+        return self.rows == other.rows
+
+    def shown_at(self, image, box):
+        x, y, w, h = box
+        return all(image.row(x, y + r, w) == self.rows[r] for r in range(h))
+
+    def find(self, image, area):
+        """Client (x, y) of every place in `area` where this picture shows whole."""
+        ax, ay, aw, ah = area
+        found = []
+        key = self.rows[self.key_row]
+        for y in range(ay + self.key_row, ay + ah - 24 + self.key_row):
+            row = image.row(ax, y, aw)
+            start = 0
+            while True:
+                i = row.find(key, start)
+                if i < 0:
+                    break
+                start = i + 1
+                if i % 3:
+                    continue
+                x, top = ax + i // 3, y - self.key_row
+                if x + 25 <= ax + aw and self.shown_at(image, (x, top, 25, 25)):
+                    found.append((x, top))
+        return found
+
+
+def is_dimmed_from(normal, image, box):
+    """Whether the box shows the same shape as `normal` with every coloured pixel darker."""
+    x0, y0, w, h = box
+    seen = image.crop(box)
+    dark = 0
+    for r in range(h):
+        for c in range(w):
+            was = tuple(normal.rows[r][3 * c:3 * c + 3])
+            now = seen[r * w + c]
+            if (was == BLACK) != (now == BLACK):
+                return False
+            if was != BLACK:
+                if sum(now) >= sum(was) or max(now) > max(was):
+                    return False
+                dark += 1
+    return dark > 0
+
+
+# --- A game in progress -------------------------------------------------------------------------
+
+class Play:
+    """One game started with Alt+S, with the looks taken from its first screenshot."""
+
+    def __init__(self, game):
+        self.game = game
+        self.shots = []
+
+    def start(self):
+        g = self.game
+        title = g.shot()
+        deadline = time.monotonic() + 10
+        while not button_face(title, START_BUTTON, is_green):
+            if time.monotonic() > deadline:
+                raise Failure("the title screen's Start button did not show")
+            time.sleep(0.1)
+            title = g.shot()
+        g.focus()
+        g.key("alt+s")
+        # Play begins when the countdown ends: the boy shows on the start spot.
+        boy_box = sprite_box(*START_SPOT)
+        deadline = time.monotonic() + 10
+        while True:
+            im = g.grab(boy_box)
+            if im.count(boy_box, lambda c: c == (56, 192, 56)) >= 40:
+                break
+            if time.monotonic() > deadline:
+                raise Failure("no boy on the start spot within 10 s of Alt+S")
+            time.sleep(0.02)
+        self.began = time.monotonic()
+        first = self.keep(g.shot(), "start")
+        self.first = first
+        self.boy = Picture(first, boy_box)
+        self.digits = DigitReader(first, SCORE_VALUE)
+        score, lives = self.number(first, SCORE_VALUE), self.number(first, LIVES_VALUE)
+        if (score, lives) != (0, 3):
+            raise Failure("a new game shows score %d and %d lives, not 0 and 3" % (score, lives))
+        self.score_look = first.crop(SCORE_VALUE)
+        self.lives_look = first.crop(LIVES_VALUE)
+        self.lives_shown = lives
+        return first
+
+    def keep(self, image, name):
+        path = self.game.keep(image, "%02d-%s" % (len(self.shots) + 1, name))
+        self.shots.append(path)
+        return image
+
+    def number(self, image, box):
+        return self.digits.number(image, box)
+
+    def lives(self):
+        """The lives the label shows; read again only when its look changes."""
+        look = self.game.grab(LIVES_VALUE)
+        if look.crop(LIVES_VALUE) != self.lives_look:
+            self.lives_look = look.crop(LIVES_VALUE)
+            self.lives_shown = self.number(look, LIVES_VALUE)
+        return self.lives_shown
+
+    def find_boy(self, area=MAZE):
+        """The boy's place in twips, or None while he is not shown in his normal look."""
+        spots = self.boy.find(self.game.grab(area), area)
+        if len(spots) != 1:
+            return None
+        x, y = spots[0]
+        return x * 15, y * 15
+
+
+# --- walk ---------------------------------------------------------------------------------------
+
+def walk(game):
+    play = Play(game)
+    first = play.start()
+    candy = Picture(first, sprite_box(grid_x(12), ROW_9))
+    right_of_start = [grid_x(c) for c in range(12, 22)]  # c 12..21; a wall stands after c 21
+    left_of_start = [grid_x(c) for c in range(1, 11)]
+    missing = [x for x in right_of_start + left_of_start
+               if not candy.shown_at(first, sprite_box(x, ROW_9))]
+    if missing:
+        raise Failure("no candy at the start of the game on row 9 at x %s" % missing)
+    wall = grid_x(21)
+
+    # Right: he walks along row 9 and stops at the wall after column 21. A monster may catch
+    # him on the way; after the respawn he is sent right again (at most twice).
+    row = (0, px(ROW_9), MAZE[2], 25)
+    game.key("Right")
+    deaths, seen = 0, []
+    deadline = time.monotonic() + 30
+    while True:
+        game.alive()
+        at = play.find_boy(row)
+        if at is not None:
+            seen.append(at[0])
+            if at[0] == wall:
+                whole = game.grab((0, 0) + CLIENT)
+                if play.boy.shown_at(whole, sprite_box(wall, ROW_9)):
+                    play.keep(whole, "at-wall")
+                    break
+        if play.lives() != 3 - deaths:
+            deaths += 1
+            if deaths > 2:
+                raise Failure("monsters caught the boy three times on his walk")
+            print("a monster caught the boy at x %s; sending him right again" %
+                  (seen[-1] if seen else "?"))
+            wait_for_respawn(play, 10)
+            game.key("Right")
+            seen = []
+        if time.monotonic() > deadline:
+            raise Failure("the boy did not reach the wall at x %d on row 9 within 30 s of the "
+                          "right arrow (last seen at x %s)" % (wall, seen[-1] if seen else "-"))
+        time.sleep(0.02)
+    if len(set(seen)) < 3 or sorted(seen) != seen:
+        raise Failure("the boy's walk to the right was not seen going right: x %s" % seen[:20])
+
+    # The board after the walk: the candies he passed are gone (a monster on a candy place
+    # hides what lies under it: look again a little later), the others still there.
+    deadline = time.monotonic() + 8
+    while True:
+        end = game.shot()
+        problems = []
+        covered = []
+        for x in right_of_start[:-1]:
+            box = sprite_box(x, ROW_9)
+            if candy.shown_at(end, box):
+                problems.append("the candy at x %d that the boy passed is still there" % x)
+            elif end.count(box, lambda c: c != BLACK):
+                covered.append(x)
+        still = sum(candy.shown_at(end, sprite_box(x, ROW_9)) for x in left_of_start)
+        if still < 8 and not deaths:
+            problems.append("only %d of the 10 candies left of the start are shown" % still)
+        if not problems and not covered:
+            break
+        if problems or time.monotonic() > deadline:
+            play.keep(end, "walk-end")
+            raise Failure("; ".join(problems) or "candy places at x %s stayed covered" % covered)
+        time.sleep(0.3)
+    play.keep(end, "walk-end")
+
+    if end.crop(SCORE_VALUE) == play.score_look:
+        raise Failure("the score label looks as it did at the start (' 0')")
+    score = play.number(end, SCORE_VALUE)
+    if score != len(right_of_start):
+        raise Failure("the score reads %d after eating the %d candies of row 9 right of the start"
+                      % (score, len(right_of_start)))
+    lives = play.number(end, LIVES_VALUE)
+    if lives != 3 - deaths:
+        raise Failure("the lives label reads %d after %d deaths" % (lives, deaths))
+    print("PASS: the boy walked right to x %d, ate the %d candies on his way, score %d "
+          "(%d deaths on the way)" % (wall, len(right_of_start), score, deaths))
+
+
+def wait_for_respawn(play, timeout):
+    """Waits until the boy stands on the start spot in his respawn look; returns the grab."""
+    box = sprite_box(*START_SPOT)
+    deadline = time.monotonic() + timeout
+    while True:
+        im = play.game.grab(box)
+        if is_dimmed_from(play.boy, im, box):
+            return im
+        if time.monotonic() > deadline:
+            play.keep(play.game.shot(), "no-respawn")
+            raise Failure("the boy did not reappear on the start spot in his respawn look "
+                          "within %d s of being caught" % timeout)
+        time.sleep(0.03)
+
+
+# --- death --------------------------------------------------------------------------------------
+
+EXIT_CELL = (6960, 4080)  # where each monster steps out of the pen and starts to roam
+DEATH_BOUND = 150         # seconds of play before the test gives up on the monsters
+
+
+def death(game):
+    play = Play(game)
+    play.start()
+    start_box = sprite_box(*START_SPOT)
+    route = Route(permission_grid())
+
+    # The boy goes to stand on the pen's exit cell, where the next monster to come out starts
+    # roaming: up the column above it to the wall, then down onto it (he stops there, as the
+    # cell does not let him go on down). He may well be caught on the way instead.
+    above = (cell_of(EXIT_CELL)[0], cell_of(EXIT_CELL)[1] - 1)
+    stood = None
+    for _ in range(3):
+        if play.lives() != 3 or not steer(play, route, above, play.began + 30):
+            if play.lives() != 3:
+                break
+            stands_still(play, 10)
+            continue
+        if stands_still(play, 5) == twips(above):
+            game.key("Down")
+            stood = stands_still(play, 5)
+            break
+    if play.lives() == 3:
+        print("the boy stands still at %s, %s into the game" % (stood, elapsed(play.began)))
+
+    # No key is pressed from now on: he stands there until a monster touches him.
+    while True:
+        game.alive()
+        if play.lives() != 3:
+            break
+        if time.monotonic() - play.began > DEATH_BOUND:
+            play.keep(game.shot(), "never-caught")
+            raise Failure("no monster caught the boy standing still at %s in %d s of play"
+                          % (stood, DEATH_BOUND))
+        time.sleep(0.02)
+    caught = play.keep(game.shot(), "caught")
+    print("a monster caught the boy %s into the game" % elapsed(play.began))
+    problems = []
+    if play.lives_shown != 2:
+        problems.append("the lives label reads %d when the boy is first caught, not 2"
+                        % play.lives_shown)
+    if play.boy.find(caught, MAZE):
+        problems.append("the boy still shows his normal look after being caught")
+    if problems:
+        raise Failure("; ".join(problems))
+
+    wait_for_respawn(play, 6)
+    back = play.keep(game.shot(), "respawn")
+    if not is_dimmed_from(play.boy, back, start_box):
+        problems.append("the boy on the start spot does not show the dimmed respawn look")
+    if play.boy.find(back, MAZE):
+        problems.append("the boy shows his normal look somewhere after the respawn")
+    if play.number(back, LIVES_VALUE) != 2:
+        problems.append("the lives label reads %d after the respawn, not 2"
+                        % play.number(back, LIVES_VALUE))
+    if back.crop(SCORE_VALUE) != caught.crop(SCORE_VALUE):
+        problems.append("the score changed while the boy was dying")
+
+    # With no key pressed he stays there, dimmed, and no monster can take another life.
+    time.sleep(3)
+    later = play.keep(game.shot(), "respawn-later")
+    if not is_dimmed_from(play.boy, later, start_box):
+        problems.append("3 s after the respawn the boy no longer stands dimmed on the start spot")
+    if play.number(later, LIVES_VALUE) != 2:
+        problems.append("3 s after the respawn, with no key pressed, the lives label reads %d"
+                        % play.number(later, LIVES_VALUE))
+    if problems:
+        raise Failure("; ".join(problems))
+    print("PASS: caught at %s; lives 3 -> 2; back on the start spot in the dimmed look, and "
+          "safe there while no key is pressed" % (stood or "a place on his way",))
+
+
+# --- object -------------------------------------------------------------------------------------
+
+def permission_grid():
+    """Which directions each cell lets the boy take, read from the game's own board table."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "..", "..", "src", "maze", "board.cpp")
+    with open(path) as f:
+        text = f.read()
+    body = text[text.index("kPermissionGrid{{"):]
+    rows = re.findall(r'^\s*"([RDLU\- ]+)",\s*//\s*(\d+)', body, re.M)[:12]
+    if [int(r) for _, r in rows] != list(range(12)):
+        raise Failure("cannot read the permission grid from " + path)
+    return [row.split() for row, _ in rows]
+
+
+STEP = {"R": (1, 0), "D": (0, 1), "L": (-1, 0), "U": (0, -1)}
+KEY = {"R": "Right", "D": "Down", "L": "Left", "U": "Up"}
+
+
+class Route:
+    """Legs from a cell to a goal cell, and when each turn key may be pressed."""
+
+    def __init__(self, grid):
+        self.grid = grid
+
+    def allows(self, c, r, d):
+        return 0 <= r < 12 and 0 <= c < 23 and d in self.grid[r][c]
+
+    def junction(self, c, r):
+        return self.grid[r][c] not in ("RL", "DU")
+
+    def run(self, c, r, d):
+        """Cells passed going d from (c, r) up to the first junction (or the goal)."""
+        cells = []
+        while self.allows(c, r, d):
+            c, r = c + STEP[d][0], r + STEP[d][1]
+            cells.append((c, r))
+            if self.junction(c, r):
+                break
+        return cells
+
+    def plan(self, start, goal):
+        """The shortest list of (direction, cells passed) legs from a standing start to the
+        goal; a leg ends at a junction or at the goal."""
+        queue = [(0, start, [])]
+        done = set()
+        while queue:
+            length, cell, legs = heapq.heappop(queue)
+            if cell == goal:
+                return legs
+            if cell in done:
+                continue
+            done.add(cell)
+            for d in "RDLU":
+                cells = self.run(*cell, d)
+                if goal in cells:
+                    cells = cells[:cells.index(goal) + 1]
+                if cells and cells[-1] not in done:
+                    heapq.heappush(queue, (length + len(cells), cells[-1], legs + [(d, cells)]))
+        raise Failure("no way from cell %s to cell %s" % (start, goal))
+
+    def presses(self, start, legs):
+        """For each leg after the first: (key, the cell after which it may be pressed, the
+        cell where the turn is made). Straight runs through a junction need no key."""
+        out = []
+        prev_d, prev_turn, passed = legs[0][0], start, []
+        for i in range(1, len(legs)):
+            d, cells = legs[i]
+            turn_at = legs[i - 1][1][-1]
+            passed += legs[i - 1][1][:-1]
+            if d == prev_d:
+                passed.append(turn_at)
+                continue
+            # Pressed early, the key would turn him at any earlier junction that allows d.
+            after = prev_turn
+            for cell in passed:
+                if self.junction(*cell) and self.allows(*cell, d):
+                    after = cell
+            out.append((KEY[d], prev_d, after, turn_at))
+            prev_d, prev_turn, passed = d, turn_at, []
+        return out
+
+
+def along(d, a, b):
+    """How far b lies beyond a in direction d, in twips (both places in twips)."""
+    dx, dy = STEP[d]
+    return (b[0] - a[0]) * dx + (b[1] - a[1]) * dy
+
+
+def twips(cell):
+    return grid_x(cell[0]), grid_y(cell[1])
+
+
+def offered(play):
+    """The object (1..8) shown on the centre spot, or 0."""
+    im = play.game.grab(sprite_box(*CENTRE_SPOT))
+    for k, picture in enumerate(play.objects, 1):
+        if picture.shown_at(im, sprite_box(*CENTRE_SPOT)):
+            return k
+    return 0
+
+
+def bar_box(k):
+    """Pixels around object k's bar, down to its bottom row."""
+    return (px(14160) - 6, bar_row(k) - 3, 80, 6)
+
+
+def bar_columns(image, k):
+    """The pixel columns of object k's bar that show its green, on the bar's bottom row (the
+    object's name in the legend ends on the rows just above)."""
+    y = bar_row(k) + 2
+    return [x for x in range(px(14160) - 6, px(15120) + 6) if image.at(x, y) == (0, 255, 0)]
+
+
+def cell_of(place):
+    """The cell (c, r) whose grid position is `place` (twips), or None between cells."""
+    c, r = (place[0] - 360) // 600, (place[1] - 1680) // 600
+    return (c, r) if place and twips((c, r)) == place else None
+
+
+def steer(play, route, goal, deadline):
+    """Sends the keys that take the boy, standing still in his normal look, to cell `goal`:
+    the first at once, each turn while he is on the leg before it, past every junction where
+    it would turn him too early. True once every key went in time (he then walks on to the goal
+    by himself); False when he was not found standing on a cell, a key came too late, or he was
+    caught on the way: he then walks on, or lies dying, somewhere else."""
+    game = play.game
+    at = play.find_boy()
+    start = cell_of(at) if at else None
+    if start is None:
+        return False
+    legs = route.plan(start, goal)
+    print("  from cell %s to cell %s: %s" % (start, goal,
+                                            " ".join("%s%d" % (d, len(c)) for d, c in legs)))
+    lives = play.lives()
+    game.key(KEY[legs[0][0]])
+    for key, moving, after, turn_at in route.presses(start, legs):
+        # Press once he is a step past `after` and at least 3 steps short of the turn: the key
+        # takes some tens of ms to arrive, and he walks 60 twips every 30 ms.
+        lo, hi = twips(after), twips(turn_at)
+        give_up = min(deadline, time.monotonic() + 10)  # no leg takes him that long
+        while True:
+            if time.monotonic() > give_up:
+                print("  the boy did not come by cell %s for %s" % (after, key))
+                return False
+            boy = play.find_boy()
+            if boy is None:
+                if play.lives() != lives:
+                    print("  caught on the way")
+                    return False
+                continue
+            if along(moving, lo, boy) >= 60 and along(moving, boy, hi) >= 180:
+                game.key(key)
+                break
+            if along(moving, boy, hi) < 180 and along(moving, lo, boy) >= 0:
+                print("  too late for %s before cell %s (boy at %s)" % (key, turn_at, boy))
+                return False
+    return True
+
+
+def stands_still(play, timeout):
+    """Waits until the boy is seen twice in the same place 0.3 s apart; returns the place,
+    or None (not seen standing in his normal look in time)."""
+    last, deadline = None, time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        now = play.find_boy()
+        if now is not None and now == last:
+            return now
+        last = now
+        time.sleep(0.3)
+    return None
+
+
+def walk_to_centre(play, route, deadline):
+    """Steers the boy from where he stands onto the centre spot while an object is offered.
+    Returns the object taken (its bar shows), or 0 when this try went wrong."""
+    lives = play.lives()
+    goal = cell_of(CENTRE_SPOT)
+    if not steer(play, route, goal, deadline):
+        return 0
+    # He runs onto the centre spot and over it; the object's bar shows when he takes it.
+    k = offered(play)
+    until = time.monotonic() + 6
+    while time.monotonic() < until:
+        taken = [j for j in range(1, 9)
+                 if len(bar_columns(play.game.grab(bar_box(j)), j)) > 40]
+        if taken:
+            return taken[0]
+        if play.lives() != lives:
+            print("  caught on the way")
+            return 0
+        time.sleep(0.01)
+    print("  no bar showed (offered: %s)" % (OBJECTS[k - 1] if k else "nothing"))
+    return 0
+
+
+def boy_steps_after_pickup(play):
+    """Places of the boy seen on row 7 right of the centre spot while he runs on after taking
+    the object (he stops at the wall after column 22), and whether a monster caught him."""
+    row = (px(CENTRE_SPOT[0]), px(CENTRE_SPOT[1]), px(grid_x(22)) + 25 - px(CENTRE_SPOT[0]), 25)
+    seen, lives = [], play.lives()
+    deadline = time.monotonic() + 4
+    while time.monotonic() < deadline:
+        boy = play.find_boy(row)
+        if boy is not None and boy[1] == CENTRE_SPOT[1] and boy[0] not in seen:
+            seen.append(boy[0])
+            if boy[0] == grid_x(22):
+                break
+        if boy is None and play.lives() != lives:
+            return seen, True
+    return seen, False
+
+
+OBJECT_BUDGET = 150  # seconds from the start of play to taking an object
+
+
+def take_object(game):
+    play = Play(game)
+    first = play.start()
+    play.objects = [Picture(first, legend_picture_box(k)) for k in range(1, 9)]
+    if len({tuple(p.rows) for p in play.objects}) != 8 or min(p.ink for p in play.objects) < 20:
+        raise Failure("the legend does not show eight distinct object pictures")
+    switch = Picture(first, sprite_box(*SWITCHES[0]))
+    if not switch.shown_at(first, sprite_box(*SWITCHES[1])) or switch.ink < 20:
+        raise Failure("the two switches do not show the same picture at the start")
+    for k in range(1, 10):
+        if bar_columns(first, k):
+            raise Failure("the bar of %s shows before any object is taken" % OBJECTS[k - 1])
+    route = Route(permission_grid())
+
+    k = 0
+    tries = 0
+    while not k:
+        if time.monotonic() - play.began > OBJECT_BUDGET:
+            play.keep(game.shot(), "no-pickup")
+            raise Failure("the boy did not take an object within %d s of play (%d tries)"
+                          % (OBJECT_BUDGET, tries))
+        game.alive()
+        shown = offered(play)
+        if not shown:
+            if play.lives() == 0:
+                raise Failure("the game ended before the boy could take an object")
+            time.sleep(0.05)
+            continue
+        tries += 1
+        print("try %d: %s offered %s into the game"
+              % (tries, OBJECTS[shown - 1], elapsed(play.began)))
+        # A caught boy comes back on the start spot in his respawn look: walk from there.
+        if play.find_boy() is None:
+            wait_for_respawn(play, 6)
+            game.key("x")  # any key gives him back his normal look; he stays where he is
+            time.sleep(0.1)
+        k = walk_to_centre(play, route, play.began + OBJECT_BUDGET)
+        if not k:
+            stands_still(play, 10)  # at a wall, or back on the start spot after being caught
+    taken_at = time.monotonic()
+    print("took %s %s into the game" % (OBJECTS[k - 1], elapsed(play.began)))
+    in_use = game.grab((0, 0) + CLIENT)
+    steps, caught = boy_steps_after_pickup(play)
+    play.keep(in_use, "in-use")
+
+    problems = []
+    if k != shown:
+        problems.append("the bar of %s showed, but %s was offered"
+                        % (OBJECTS[k - 1], OBJECTS[shown - 1]))
+    first_bar = bar_columns(in_use, k)
+    full = (px(14160) - 2, px(15120) + 2)  # a 5-pixel pen with square ends
+    if first_bar != list(range(full[0], full[1] + 1)):
+        problems.append("the bar of %s is not shown whole from pixel %d to %d after taking it: "
+                        "green in columns %s" % (OBJECTS[k - 1], full[0], full[1],
+                                                 first_bar and "%d..%d" % (first_bar[0],
+                                                                           first_bar[-1])))
+    others = [OBJECTS[j - 1] for j in range(1, 10) if j != k and bar_columns(in_use, j)]
+    if others:
+        problems.append("bars of other objects show too: %s" % ", ".join(others))
+    if play.objects[k - 1].shown_at(in_use, sprite_box(*CENTRE_SPOT)):
+        problems.append("the object is still offered on the centre spot after he took it")
+    for s in SWITCHES:
+        if switch.shown_at(in_use, sprite_box(*s)):
+            problems.append("the switch at %s still shows while %s is in use" % (s, OBJECTS[k - 1]))
+    # His places right of the centre spot: 120 twips apart with the Energy Drink, else 60.
+    moving = [x for x in steps if x < grid_x(22)]
+    odd = [x for x in steps if (x - CENTRE_SPOT[0]) % 120]
+    if caught and len(moving) < 6:
+        print("a monster caught the boy %d places after the centre spot: his step is not "
+              "judged" % len(moving))
+    elif k == ENERGY_DRINK:
+        if len(moving) < 6 or odd:
+            problems.append("after the Energy Drink the boy was not seen stepping 120 twips: "
+                            "places %s" % steps)
+        else:
+            print("with the Energy Drink the boy stepped 120 twips: places %s" % moving[:8])
+    elif len(moving) >= 6 and not odd:
+        problems.append("the boy stepped 120 twips after taking %s: places %s"
+                        % (OBJECTS[k - 1], steps))
+    elif len(moving) >= 6:
+        print("with %s the boy stepped 60 twips: places %s" % (OBJECTS[k - 1], moving[:8]))
+    if k != ENERGY_DRINK:
+        mover = play.objects[k - 1]  # a mover shows its object's picture
+        spots = []
+        deadline = time.monotonic() + 3
+        while not spots and time.monotonic() < deadline:
+            spots = mover.find(game.grab(MAZE), MAZE)
+        if len(spots) != 1:
+            play.keep(game.shot(), "no-mover")
+            problems.append("the %s mover is %s on the maze" %
+                            (OBJECTS[k - 1], "not" if not spots else "%d times" % len(spots)))
+        else:
+            print("the %s mover is at pixel %s" % (OBJECTS[k - 1], spots[0]))
+
+    # A few seconds on, the bar is shorter (64 twips a second) but still there.
+    time.sleep(max(0.0, taken_at + 4 - time.monotonic()))
+    later = play.keep(game.shot(), "in-use-later")
+    second_bar = bar_columns(later, k)
+    if not second_bar:
+        problems.append("the bar of %s is gone 4 s after taking it" % OBJECTS[k - 1])
+    elif first_bar and (second_bar[0] != first_bar[0] or second_bar[-1] > first_bar[-1] - 8):
+        problems.append("the bar of %s did not shorten from its right end: pixels %d..%d, "
+                        "then %d..%d" % (OBJECTS[k - 1], first_bar[0], first_bar[-1],
+                                         second_bar[0], second_bar[-1]))
+    if problems:
+        raise Failure("; ".join(problems))
+    print("PASS: took %s on the centre spot; its bar showed and shortened from pixel %d to %d"
+          % (OBJECTS[k - 1], first_bar[-1], second_bar[-1]))
+
+
+GAMES = {"walk": walk, "death": death, "object": take_object}
+
+
+def main():
+    if len(sys.argv) not in (3, 4) or sys.argv[1] not in GAMES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    skip = check_tools()
+    if skip is not None:
+        return skip
+    name, game_path = sys.argv[1], sys.argv[2]
+    shots = sys.argv[3] if len(sys.argv) == 4 else None
+    # A test runner stops a test that runs too long with SIGTERM: leave no server or game behind.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
+    started = time.monotonic()
+    with Game(game_path, shots) as game:
+        print("screenshots in " + game.shots_dir)
+        try:
+            GAMES[name](game)
+        except Failure as e:
+            try:
+                game.keep(game.shot(), "failure")
+            except Exception:  # the screen may be gone with the game; the message matters more
+                pass
+            print("FAIL: %s (screenshots in %s)" % (e, game.shots_dir), file=sys.stderr)
+            return 1
+    print("%s took %.0f s" % (name, time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
