@@ -9,15 +9,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,8 +35,9 @@ QT_BEGIN_NAMESPACE
 // key) first, then delivers it to the focus widget of `window`. Exported by QtGui for Qt's own
 // test library; declared here as that library declares it.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
-                                    Qt::KeyboardModifiers modifiers, const QString& text = QString(),
-                                    bool autoRepeat = false, ushort count = 1);
+                                    Qt::KeyboardModifiers modifiers,
+                                    const QString& text = QString(), bool autoRepeat = false,
+                                    ushort count = 1);
 QT_END_NAMESPACE
 
 namespace spookwick {
@@ -215,7 +218,7 @@ TEST(WindowWallClock, F12PausesAndResumesExactlyTheTimersThatRan) {
         if (paused || tries >= 20) return;
         ++tries;
         ran = timersOn(frm);
-        std::int64_t nextTick = INT64_MAX;
+        std::int64_t nextTick = std::numeric_limits<std::int64_t>::max();
         for (int slot = 1; slot < Scheduler::kTimers; ++slot)
             if (ran[slot]) nextTick = std::min(nextTick, frm.clock.dueOf(slot));
         pressKey(*g.window, kF12);
@@ -440,15 +443,15 @@ private:
 };
 
 // Closing and deleting the window while the loop runs, in every situation the game can be in,
-// leaves nothing behind: the window, its clock's wake and its widgets are gone, and in the second
+// leaves nothing behind: the window, its clock's wake and its board are gone, and in the second
 // that follows no timer fires anywhere (a stray wake or repaint would reach a dead game; the
 // sanitizer build reports any such access).
 TEST(WindowClosing, ClosingInEverySituationLeavesNothingBehind) {
     testing::qtApp();
     struct Case {
         const char* state;
-        bool start;   // click Start first
-        bool inPlay;  // arrange and close once play has begun, else during the countdown
+        bool start;   // click Start when the window opens
+        bool inPlay;  // the situation comes after the countdown
         std::function<void(GameWindow&)> arrange;
         std::function<bool(const Frmhw&)> reached;
     };
@@ -476,47 +479,47 @@ TEST(WindowClosing, ClosingInEverySituationLeavesNothingBehind) {
         QPointer<QTimer> wake;
         QPointer<BoardView> board;
     };
-    std::vector<Open> open;
-    for (const Case& c : cases) {
-        auto* w = new GameWindow(GameWindow::Clock::Live, 31);
-        open.push_back({w, w->findChild<QTimer*>("wake"), &w->board()});
-        w->show();
-        if (c.start) button(*w, "Cmdstart")->click();
-    }
-
-    auto arrangeAndClose = [&](bool inPlay) {
-        for (std::size_t i = 0; i < kCases; ++i)
-            if (cases[i].inPlay == inPlay && cases[i].arrange) cases[i].arrange(*open[i].window);
-        runFor(300);
+    std::array<Open, kCases> open;
+    auto openWindows = [&](bool inPlay) {
         for (std::size_t i = 0; i < kCases; ++i) {
             if (cases[i].inPlay != inPlay) continue;
-            SCOPED_TRACE(cases[i].state);
-            GameWindow* w = open[i].window;
-            ASSERT_NE(w, nullptr);
-            EXPECT_TRUE(cases[i].reached(w->model())) << "the window never got there";
-            QTimer::singleShot(0, qApp, [w] {
-                w->close();
-                delete w;
-            });
-            runFor(20);
-            EXPECT_TRUE(open[i].window.isNull());
-            EXPECT_TRUE(open[i].wake.isNull());
-            EXPECT_TRUE(open[i].board.isNull());
+            auto* w = new GameWindow(GameWindow::Clock::Live, 31 + i);
+            open[i] = {w, w->findChild<QTimer*>("wake"), &w->board()};
+            w->show();
+            if (cases[i].start) button(*w, "Cmdstart")->click();
         }
     };
-
-    runFor(400);
-    arrangeAndClose(false);
+    // The windows that need play open first, the others once play has begun, so that all of
+    // them close at about the same moment and the second that follows watches them all.
+    openWindows(true);
     ASSERT_TRUE(runUntil(
         [&] {
             for (std::size_t i = 0; i < kCases; ++i)
-                if (cases[i].inPlay && !(open[i].window && open[i].window->model().Tmr3.enabled))
-                    return false;
+                if (cases[i].inPlay && !open[i].window->model().Tmr3.enabled) return false;
             return true;
         },
         10'000))
         << "play did not begin";
-    arrangeAndClose(true);
+    openWindows(false);
+    runFor(400);
+    for (std::size_t i = 0; i < kCases; ++i)
+        if (cases[i].arrange) cases[i].arrange(*open[i].window);
+    runFor(300);
+
+    for (std::size_t i = 0; i < kCases; ++i) {
+        SCOPED_TRACE(cases[i].state);
+        GameWindow* w = open[i].window;
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(cases[i].reached(w->model())) << "the window never got there";
+        QTimer::singleShot(0, qApp, [w] {
+            w->close();
+            delete w;
+        });
+        runFor(20);
+        EXPECT_TRUE(open[i].window.isNull());
+        EXPECT_TRUE(open[i].wake.isNull());
+        EXPECT_TRUE(open[i].board.isNull());
+    }
 
     QEventLoop loop;
     QTimer stop;
@@ -526,7 +529,6 @@ TEST(WindowClosing, ClosingInEverySituationLeavesNothingBehind) {
     stop.start(1200);  // past the next countdown step, game tick and death step of every window
     loop.exec();
     EXPECT_EQ(foreign.count, 0) << "timers still fire after every window was closed and deleted";
-    for (const Open& o : open) EXPECT_TRUE(o.window.isNull());
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// A thousand game windows made, shown, started and destroyed in one process on Qt's offscreen
+// platform: nothing may pile up. A process of its own, so that its memory figures and the leak
+// check see only these windows.
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QPushButton>
+#include <cstdio>
+#include <malloc.h>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "qt_app.h"
+#include "screen/qt/board_view.h"
+#include "screen/qt/game_window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SPOOKWICK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define SPOOKWICK_SANITIZED 1
+#endif
+#endif
+#if defined(SPOOKWICK_SANITIZED)
+#include <sanitizer/lsan_interface.h>
+
+// fontconfig leaks 288 bytes once, while it parses its configuration files for Qt's font database
+// (FcInitLoadConfigAndFonts); they are not the windows'. fontconfig is built without frame
+// pointers, so the sanitizer's fast stacks end inside it and only its name can be matched.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+namespace spookwick {
+namespace {
+
+// The process's resident memory in kB (VmRSS in /proc/self/status), or -1. Free memory that the
+// allocator still holds is handed back first: glibc keeps big freed blocks (the board's cache and
+// the window's backing store are 3 MB images each) in its heap once it has seen a few, and
+// whether it holds one or two at the moment of a reading says nothing about the windows.
+long residentKb() {
+    malloc_trim(0);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// One window's life: made, shown and painted, started (which arms its clock's wake), closed and
+// destroyed, with every posted event and deferred delete handled before the next one. Returns the
+// paint events its board received.
+int windowLife(std::uint64_t seed) {
+    PaintCounter counter;
+    {
+        GameWindow window(GameWindow::Clock::Live, seed);
+        window.board().installEventFilter(&counter);
+        window.show();
+        QCoreApplication::processEvents();
+        window.findChild<QPushButton*>("Cmdstart")->click();
+        QCoreApplication::processEvents();
+        window.close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return counter.paints;
+}
+
+TEST(WindowCycles, AThousandWindowsLeaveNothingBehind) {
+    testing::qtApp();
+    constexpr int kWarmUp = 5;
+    constexpr int kCycles = 1000;
+
+    // The first windows fill what Qt keeps for the process (fonts, style, the platform's screen).
+    for (int i = 0; i < kWarmUp; ++i) {
+        ASSERT_GT(windowLife(100 + i), 0) << "the board was never painted";
+    }
+
+    ASSERT_GT(windowLife(1), 0);
+    const long afterFirst = residentKb();
+    ASSERT_GT(afterFirst, 0);
+    for (int i = 2; i <= kCycles; ++i) windowLife(static_cast<std::uint64_t>(i));
+    const long afterLast = residentKb();
+    std::printf("VmRSS after cycle 1: %ld kB, after cycle %d: %ld kB, growth %ld kB\n", afterFirst,
+                kCycles, afterLast, afterLast - afterFirst);
+    RecordProperty("rss_after_first_kb", std::to_string(afterFirst));
+    RecordProperty("rss_after_last_kb", std::to_string(afterLast));
+
+#if defined(SPOOKWICK_SANITIZED)
+    // Under AddressSanitizer, freed memory waits in its quarantine, so resident memory measures
+    // the quarantine; the leak check speaks for the windows instead.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the windows leaked (see the report above)";
+#else
+    constexpr long kSlackKb = 1024;
+    EXPECT_LE(afterLast - afterFirst, kSlackKb)
+        << "resident memory grew by " << afterLast - afterFirst << " kB over " << kCycles - 1
+        << " windows";
+#endif
+}
+
+}  // namespace
+}  // namespace spookwick
