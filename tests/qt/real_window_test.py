@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from xgame import (CLIENT, SCREEN, SKIP, Screenshot, button_face, fail, find_game_window,
+from xgame import (stop, CLIENT, SCREEN, SKIP, Screenshot, button_face, fail, find_game_window,
                    is_green, is_magenta, not_black, px, shot_when, sprite_box, start_x_server,
                    xdotool)
 
@@ -88,19 +88,8 @@ def main():
         print("PASS: title screen, Alt+S and the board after the countdown look right")
         return 0
     finally:
-        if game is not None and game.poll() is None:
-            game.terminate()
-            try:
-                game.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                game.wait()
-        server.terminate()
-        try:
-            server.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
+        stop(game)
+        stop(server)
 
 
 if __name__ == "__main__":
