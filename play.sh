@@ -6,4 +6,4 @@ scripts/deps.sh play
 cmake -S . -B build/play -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSPOOKWICK_BUILD_TESTS=OFF -DSPOOKWICK_BUILD_BENCH=OFF > /dev/null
 cmake --build build/play --target spookwick -j"$(nproc)"
-exec build/play/src/screen/qt/spookwick
+exec build/play/spookwick

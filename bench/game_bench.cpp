@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/frmhw.h"
-#include "maze/board.h"
-#include "maze/rules.h"
+#include "board/board.h"
+#include "board/rules.h"
 
 namespace spookwick {
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "maze/board.h"
-#include "maze/rules.h"
+#include "board/board.h"
+#include "board/rules.h"
 #include "test_support.h"
 
 namespace spookwick {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "maze/board.h"
+#include "board/board.h"
 #include "test_support.h"
 
 namespace spookwick {

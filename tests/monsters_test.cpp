@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "maze/board.h"
-#include "maze/rules.h"
+#include "board/board.h"
+#include "board/rules.h"
 #include "test_support.h"
 
 namespace spookwick {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/banner.h"
-#include "screen/pictures.h"
+#include "layout/banner.h"
+#include "vocab/pictures.h"
 
 namespace spookwick {
 namespace {

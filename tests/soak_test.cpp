@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "maze/board.h"
-#include "maze/rules.h"
-#include "screen/random_source.h"
+#include "board/board.h"
+#include "board/rules.h"
+#include "vocab/random_source.h"
 #include "test_support.h"
 #include "tools/state_hash.h"
 #include "tools/steering.h"

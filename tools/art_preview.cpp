@@ -1,6 +1,6 @@
 // Renders every picture (8x, and at 2x and true size) and the title banner into one labelled
 // sheet, /tmp/art_preview.png, for looking at the art. Not part of the build; from the top:
-//   g++ -std=c++20 -Isrc tools/art_preview.cpp src/screen/pictures.cpp src/screen/banner.cpp
+//   g++ -std=c++20 -Isrc tools/art_preview.cpp src/vocab/pictures.cpp src/layout/banner.cpp
 //       -o /tmp/art_preview && /tmp/art_preview
 // Writes a PPM and lets ImageMagick's `convert` add the labels and make the PNG.
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/banner.h"
-#include "screen/pictures.h"
+#include "layout/banner.h"
+#include "vocab/pictures.h"
 
 namespace {
 

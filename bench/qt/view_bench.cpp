@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QImage>
 
-#include "screen/qt/board_view.h"
-#include "screen/qt/game_window.h"
+#include "qt/board_view.h"
+#include "qt/game_window.h"
 
 namespace spookwick {
 namespace {

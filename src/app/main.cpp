@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "screen/qt/game_window.h"
+#include "qt/game_window.h"
 
 int main(int argc, char** argv) {
     // On X11 a frame repaints a few small boxes 33 times a second. Through shared memory, Qt has

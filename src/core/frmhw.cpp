@@ -1,11 +1,9 @@
 #include "core/frmhw.h"
 
-#include "screen/layout.h"
-
 namespace spookwick {
 
 Frmhw::Frmhw(RandomSource& r) : random(r) {
-    buildLayout(*this);
+    buildLayout();
     clock.attach({&Tmr1, &Tmr2, &Tmr3, &Tmr4, &Tmr5, &Tmr6, &Tmr7, &Tmr8,
                   &Tmre[0], &Tmre[1], &Tmre[2], &Tmre[3], &Tmre[4], &Tmre[5], &Tmre[6], &Tmre[7], &Tmre[8],
                   &Tmrkuolo1, &Tmrkuolo2, &Tmrkuolo3, &Tmrkuolo4, &Tmrkuolo5});

@@ -1,6 +1,6 @@
 #pragma once
 // The game window's model: the game state, every display object, the 22 timers, the random source,
-// and the handlers and routines that make up the game. The view (src/screen/qt) only reads the
+// and the handlers and routines that make up the game. The view (src/qt) only reads the
 // display objects and calls the handlers; a test drives the same surface with virtual time.
 
 #include <array>
@@ -8,8 +8,8 @@
 
 #include "core/game_state.h"
 #include "core/scheduler.h"
-#include "screen/display.h"
-#include "screen/random_source.h"
+#include "vocab/display.h"
+#include "vocab/random_source.h"
 
 namespace spookwick {
 
@@ -123,6 +123,9 @@ public:
     Timer& timerAt(int slot);
 
 private:
+    // Lays the window out as it stands before it loads (layout/layout.cpp): only Tmr1 runs, Pic1 is
+    // disabled, the title, walls, switches, legend and Start button are shown, all else is hidden.
+    void buildLayout();
     void dispatch(int slot);
     void noteTimers();  // lets the clock see timers a click or key switched on or off
     void moveToPenSpot(int monster);

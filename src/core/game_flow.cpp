@@ -4,7 +4,7 @@
 
 #include "core/frmhw.h"
 #include "core/monsters.h"
-#include "maze/board.h"
+#include "board/board.h"
 
 namespace spookwick {
 

@@ -40,10 +40,4 @@ constexpr std::int16_t ladderStep(int monster, std::int32_t score) {
     }
 }
 
-// Int(u x n): the integer part of a fresh random value times n, kept inside 0..n-1.
-inline int draw(RandomSource& random, int n) {
-    const int v = static_cast<int>(random.next() * n);
-    return v < 0 ? 0 : v >= n ? n - 1 : v;
-}
-
 }  // namespace spookwick

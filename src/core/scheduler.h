@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/display.h"
+#include "vocab/display.h"
 
 namespace spookwick {
 

@@ -1,8 +1,8 @@
 // The boy: the rule pass of the game tick, the arrow keys, and his turns and steps.
 
 #include "core/frmhw.h"
-#include "maze/board.h"
-#include "maze/rules.h"
+#include "board/board.h"
+#include "board/rules.h"
 
 namespace spookwick {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/frmhw.h"
-#include "screen/random_source.h"
+#include "vocab/random_source.h"
 #include "tools/invariants.h"
 #include "tools/state_hash.h"
 

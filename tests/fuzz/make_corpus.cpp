@@ -11,7 +11,7 @@
 #include "core/frmhw.h"
 #include "fuzz/event_script.h"
 #include "long/person.h"
-#include "screen/random_source.h"
+#include "vocab/random_source.h"
 
 namespace {
 

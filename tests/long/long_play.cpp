@@ -25,7 +25,7 @@
 
 #include "core/frmhw.h"
 #include "long/person.h"
-#include "screen/random_source.h"
+#include "vocab/random_source.h"
 #include "tools/invariants.h"
 
 namespace spookwick::longplay {

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "core/frmhw.h"
-#include "maze/board.h"
-#include "screen/random_source.h"
+#include "board/board.h"
+#include "vocab/random_source.h"
 
 namespace spookwick::longplay {
 

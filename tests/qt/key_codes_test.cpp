@@ -4,7 +4,7 @@
 
 #include <QtCore/qnamespace.h>
 
-#include "screen/qt/key_codes.h"
+#include "qt/key_codes.h"
 
 namespace spookwick {
 namespace {

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "qt_app.h"
-#include "screen/qt/art_image.h"
-#include "screen/qt/board_view.h"
-#include "screen/qt/display_diff.h"
-#include "screen/qt/game_window.h"
+#include "qt/art_image.h"
+#include "qt/board_view.h"
+#include "frontend/display_diff.h"
+#include "qt/game_window.h"
 
 namespace spookwick {
 namespace {

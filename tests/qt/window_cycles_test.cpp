@@ -13,8 +13,8 @@
 #include <string>
 
 #include "qt_app.h"
-#include "screen/qt/board_view.h"
-#include "screen/qt/game_window.h"
+#include "qt/board_view.h"
+#include "qt/game_window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SPOOKWICK_SANITIZED 1

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "maze/board.h"
+#include "board/board.h"
 #include "replay/coverage.h"
 
 namespace spookwick::replay {

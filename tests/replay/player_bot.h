@@ -11,7 +11,7 @@
 
 #include "core/frmhw.h"
 #include "replay/replay_file.h"
-#include "screen/random_source.h"
+#include "vocab/random_source.h"
 
 namespace spookwick::replay {
 

@@ -10,7 +10,7 @@
 #include "core/frmhw.h"
 #include "replay/coverage.h"
 #include "replay/replay_file.h"
-#include "screen/random_source.h"
+#include "vocab/random_source.h"
 
 namespace spookwick::replay {
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/monsters.h"
-#include "maze/board.h"
-#include "maze/rules.h"
+#include "board/board.h"
+#include "board/rules.h"
 
 namespace spookwick::testkit {
 

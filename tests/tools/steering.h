@@ -2,7 +2,7 @@
 // Steering for scripted players: which arrow key brings the boy nearer to a place.
 
 #include "core/frmhw.h"
-#include "maze/board.h"
+#include "board/board.h"
 
 namespace spookwick::testkit {
 

@@ -1,4 +1,4 @@
-#include "screen/qt/game_window.h"
+#include "qt/game_window.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "screen/qt/art_image.h"
-#include "screen/qt/board_view.h"
-#include "screen/qt/key_codes.h"
+#include "qt/art_image.h"
+#include "qt/board_view.h"
+#include "qt/key_codes.h"
 
 namespace spookwick {
 

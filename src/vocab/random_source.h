@@ -26,4 +26,10 @@ private:
 // The player's source: seeded once from the clock.
 std::uint64_t clockSeed();
 
+// Int(u x n): the integer part of a fresh random value times n, kept inside 0..n-1.
+inline int draw(RandomSource& random, int n) {
+    const int v = static_cast<int>(random.next() * n);
+    return v < 0 ? 0 : v >= n ? n - 1 : v;
+}
+
 }  // namespace spookwick

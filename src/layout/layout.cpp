@@ -1,10 +1,10 @@
-#include "screen/layout.h"
+#include "layout/layout.h"
 
 #include <array>
 
 #include "core/frmhw.h"
-#include "maze/board.h"
-#include "screen/banner.h"
+#include "board/board.h"
+#include "layout/banner.h"
 
 namespace spookwick {
 
@@ -61,7 +61,8 @@ Line line(int x1, int y1, int x2, int y2, bool visible, Rgb c, int width) {
 
 }  // namespace
 
-void buildLayout(Frmhw& f) {
+void Frmhw::buildLayout() {
+    Frmhw& f = *this;
     Loader pictures;
 
     // Picture holders and legend pictures: each loaded once, the sources of every other look.

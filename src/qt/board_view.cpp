@@ -1,10 +1,10 @@
-#include "screen/qt/board_view.h"
+#include "qt/board_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
-#include "screen/qt/art_image.h"
+#include "qt/art_image.h"
 
 namespace spookwick {
 

@@ -2,7 +2,7 @@
 // Every map uses the palette below; '.' is the black background. Some pictures are a drawing
 // seen through a look (dimmed, checkered, dotted) rather than a drawing of their own.
 
-#include "screen/pictures.h"
+#include "vocab/pictures.h"
 
 #include <cstddef>
 #include <string_view>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "screen/qt/art_image.h"
+#include "qt/art_image.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/qt/game_clock.h"
+#include "frontend/game_clock.h"
 
 namespace spookwick {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "core/frmhw.h"
-#include "screen/qt/game_clock.h"
-#include "screen/random_source.h"
+#include "frontend/game_clock.h"
+#include "vocab/random_source.h"
 
 class QPushButton;
 

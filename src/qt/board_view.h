@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/frmhw.h"
-#include "screen/qt/display_diff.h"
+#include "frontend/display_diff.h"
 
 namespace spookwick {
 

@@ -1,4 +1,4 @@
-#include "screen/qt/key_codes.h"
+#include "qt/key_codes.h"
 
 #include <QtCore/qnamespace.h>
 

@@ -1,6 +1,6 @@
-#include "maze/rules.h"
+#include "board/rules.h"
 
-#include "maze/board.h"
+#include "board/board.h"
 
 namespace spookwick::rules {
 

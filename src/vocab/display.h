@@ -25,7 +25,7 @@ inline constexpr Rgb lightGrey{224, 224, 224};
 inline constexpr Rgb defaultText{0, 0, 0};  // the window's default text colour
 }  // namespace colour
 
-// Which piece of pixel art a picture shows. The art itself lives in screen/pictures.
+// Which piece of pixel art a picture shows. The art itself lives in vocab/pictures.
 enum class Art : std::uint8_t {
     None,
     Pelaaja1, Pelaaja2, Pelaaja3, Pelaaja4,

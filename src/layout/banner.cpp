@@ -3,7 +3,7 @@
 // strokes carry a short horizontal serif, free ends of bars a short upright beak, and the two O's
 // have a pupil each, looking the same way; four drips hang from the baseline.
 
-#include "screen/banner.h"
+#include "layout/banner.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "screen/qt/game_clock.h"
+#include "frontend/game_clock.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/qt/display_diff.h"
+#include "frontend/display_diff.h"
 
 namespace spookwick {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "screen/display.h"
+#include "vocab/display.h"
 
 namespace spookwick {
 

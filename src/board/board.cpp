@@ -1,4 +1,4 @@
-#include "maze/board.h"
+#include "board/board.h"
 
 namespace spookwick::board {
 

@@ -1,6 +1,6 @@
-#include "screen/qt/art_image.h"
+#include "qt/art_image.h"
 
-#include "screen/pictures.h"
+#include "vocab/pictures.h"
 
 namespace spookwick {
 

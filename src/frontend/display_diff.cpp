@@ -1,4 +1,4 @@
-#include "screen/qt/display_diff.h"
+#include "frontend/display_diff.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/display.h"
+#include "vocab/display.h"
 
 namespace spookwick {
 

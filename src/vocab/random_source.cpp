@@ -1,4 +1,4 @@
-#include "screen/random_source.h"
+#include "vocab/random_source.h"
 
 #include <chrono>
 
