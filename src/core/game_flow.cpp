@@ -9,17 +9,19 @@
 namespace spookwick {
 
 namespace {
-constexpr int kPausableTimers = 21;  // every timer but Tmr1, in pause-mask order
-}
+// Every timer but the noise timer, in pause-mask order: slots 1.. of the timer table.
+constexpr int kPausableTimers = Scheduler::kTimers - 1;
+static_assert(Scheduler::kNoise == 0, "the pause mask starts after the noise timer's slot");
+}  // namespace
 
 void Frmhw::Form_Load() { BackColor = colour::black; }
 
 void Frmhw::moveToPenSpot(int monster) {
-    const MonsterConstants& k = kMonsters[monster];
-    gs.entx[monster] = static_cast<std::int16_t>(k.penX);
-    gs.enty[monster] = static_cast<std::int16_t>(k.penY);
-    (this->*k.sprite).left = k.penX;
-    (this->*k.sprite).top = k.penY;
+    const board::Point spot = board::kPenSpots[static_cast<std::size_t>(monster)];
+    gs.entx[monster] = static_cast<std::int16_t>(spot.x);
+    gs.enty[monster] = static_cast<std::int16_t>(spot.y);
+    (this->*kMonsters[monster].sprite).left = spot.x;
+    (this->*kMonsters[monster].sprite).top = spot.y;
 }
 
 void Frmhw::Cmdstart_Click() {

@@ -24,11 +24,10 @@ void Frmhw::vihulostulo() {
         return;
     }
     // The pick draws until it finds a monster that is not roaming. One always exists while fewer
-    // than four are counted out; the check keeps a state built by hand from looping for ever.
+    // than four are counted out; with all four roaming (a state built by hand) nothing is drawn.
     if (gs.entalive[0] == 1 && gs.entalive[1] == 1 && gs.entalive[2] == 1 && gs.entalive[3] == 1) return;
-    do {
-        gs.exitroll = static_cast<std::int16_t>(draw(random, 4) + 1);
-    } while (gs.entalive[gs.exitroll - 1] == 1);
+    const int m = pickFree(random, 4, [&](int who) { return gs.entalive[who] == 1; });
+    gs.exitroll = static_cast<std::int16_t>(m + 1);
     gs.exitwho = gs.exitroll;
     gs.exiting = 1;
     gs.exitphase = 0;
@@ -49,16 +48,16 @@ void Frmhw::monsterWalkStep(int m) {
             gs.outcount += 1;
             gs.entx[m] = static_cast<std::int16_t>(board::kExitCell.x);
             gs.enty[m] = static_cast<std::int16_t>(board::kExitCell.y);
-            gs.entspeed[m] = ladderStep(m + 1, gs.score);
+            gs.entspeed[m] = ladderStep(m, gs.score);
         }
     } else if (gs.exitphase == 1) {
         gs.entx[m] += k.sideways;
         s.left += k.sideways;
-        if (s.left == board::kExitCell.x) gs.exitphase = 2;
+        if (s.left == board::kPenDoor.x) gs.exitphase = 2;
     } else if (gs.exitphase == 0) {
         gs.enty[m] -= 60;
         s.top -= 60;
-        if (s.top == 4680) gs.exitphase = 1;
+        if (s.top == board::kPenDoor.y) gs.exitphase = 1;
     }
 }
 
