@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display_objects.h"
 #include "replay/session.h"
 #include "tools/state_hash.h"
 
@@ -45,71 +46,7 @@ void copyGame(const Frmhw& from, Frmhw& to) {
 #define SPOOKWICK_COPY(member) to.member = from.member
     SPOOKWICK_COPY(gs);
     SPOOKWICK_COPY(BackColor);
-    SPOOKWICK_COPY(Imgplayer);
-    SPOOKWICK_COPY(Imgvih1);
-    SPOOKWICK_COPY(Imgvih2);
-    SPOOKWICK_COPY(Imgvih3);
-    SPOOKWICK_COPY(Imgvih4);
-    SPOOKWICK_COPY(Imgesine);
-    SPOOKWICK_COPY(Imgmover);
-    SPOOKWICK_COPY(Imgcandy);
-    SPOOKWICK_COPY(Imgkytkina);
-    SPOOKWICK_COPY(Imgkytkinb);
-    SPOOKWICK_COPY(Imgpelaaja1);
-    SPOOKWICK_COPY(Imgpelaaja2);
-    SPOOKWICK_COPY(Imgpelaaja3);
-    SPOOKWICK_COPY(Imgpelaaja4);
-    SPOOKWICK_COPY(Imgpallo1);
-    SPOOKWICK_COPY(Imgpallo2);
-    SPOOKWICK_COPY(Imgpallo3);
-    SPOOKWICK_COPY(Imgkurp1);
-    SPOOKWICK_COPY(Imgkurp2);
-    SPOOKWICK_COPY(Imgkurp3);
-    SPOOKWICK_COPY(Imgpiraatti1);
-    SPOOKWICK_COPY(Imgpiraatti2);
-    SPOOKWICK_COPY(Imgpiraatti3);
-    SPOOKWICK_COPY(Imghaamu1);
-    SPOOKWICK_COPY(Imghaamu2);
-    SPOOKWICK_COPY(Imghaamu3);
-    SPOOKWICK_COPY(Imgkytkin1);
-    SPOOKWICK_COPY(Imgkytkin2);
-    SPOOKWICK_COPY(Imgase);
-    SPOOKWICK_COPY(Imgpuuk);
-    SPOOKWICK_COPY(Imgkynt);
-    SPOOKWICK_COPY(Imgtask);
-    SPOOKWICK_COPY(Imgtuul);
-    SPOOKWICK_COPY(Imgkark);
-    SPOOKWICK_COPY(Imgkoir);
-    SPOOKWICK_COPY(Imgener);
-    SPOOKWICK_COPY(Lblver);
-    SPOOKWICK_COPY(Lblready);
-    SPOOKWICK_COPY(Lblgameover);
-    SPOOKWICK_COPY(Lblscore1);
-    SPOOKWICK_COPY(Lblscore2);
-    SPOOKWICK_COPY(Lbllives1);
-    SPOOKWICK_COPY(Lbllives2);
-    SPOOKWICK_COPY(Lblhigh1);
-    SPOOKWICK_COPY(Lblhigh2);
-    SPOOKWICK_COPY(Lblpause2);
-    SPOOKWICK_COPY(Lblpause);
-    SPOOKWICK_COPY(Lblobjects);
-    SPOOKWICK_COPY(Lblots);
-    SPOOKWICK_COPY(Lblnum1);
-    SPOOKWICK_COPY(Lbltaul1);
-    SPOOKWICK_COPY(Lbltaul2);
-    SPOOKWICK_COPY(Lbltaul3);
-    SPOOKWICK_COPY(Lbltaul4);
-    SPOOKWICK_COPY(Lbltaul5);
-    SPOOKWICK_COPY(Lbltaul6);
-    SPOOKWICK_COPY(Line1);
-    SPOOKWICK_COPY(Line2);
-    SPOOKWICK_COPY(Line3);
-    SPOOKWICK_COPY(Line5);
-    SPOOKWICK_COPY(Linetime);
-    SPOOKWICK_COPY(Cmdstart);
-    SPOOKWICK_COPY(Cmdquit);
-    SPOOKWICK_COPY(Cmdnew);
-    SPOOKWICK_COPY(Pic1);
+    forEachDisplayEntry([&](const auto& entry) { to.*entry.member = from.*entry.member; });
     SPOOKWICK_COPY(Tmr1);
     SPOOKWICK_COPY(Tmr2);
     SPOOKWICK_COPY(Tmr3);
