@@ -84,16 +84,27 @@ TEST(DisplayDiff, RepaintsExactlyTheBoxesOfWhatChanged) {
              f.Lblpause2.visible = true;
              return Boxes{labelBox(f.Lblpause2.style)};
          }},
+        // The line boxes are written out: each reaches the pen's half width, the square caps
+        // and a pixel of antialiasing beyond the end points' pixels.
         {"countdown bar shrinks", [](Frmhw& f) { f.Linetime[2].visible = true; },
          [](Frmhw& f) {
-             const PixelBox old = lineBox(f.Linetime[2]);
              f.Linetime[2].x2 -= 64;
-             return Boxes{old};
+             return Boxes{{937, 193, 79, 15}};  // the old place holds the new one
          }},
         {"weak marker shown", nullptr,
          [](Frmhw& f) {
              f.Line5[1].visible = true;
-             return Boxes{lineBox(f.Line5[1])};
+             return Boxes{{1089, 41, 39, 15}};
+         }},
+        {"beam hidden", [](Frmhw& f) { f.Line2[0].visible = true; },
+         [](Frmhw& f) {
+             f.Line2[0].visible = false;
+             return Boxes{{126, 262, 29, 45}};  // an 8-pixel pen, slanted
+         }},
+        {"countdown bar hidden", [](Frmhw& f) { f.Linetime[8].visible = true; },
+         [](Frmhw& f) {
+             f.Linetime[8].visible = false;
+             return Boxes{{937, 433, 79, 15}};
          }},
     };
     for (const Case& c : cases) {
@@ -105,15 +116,18 @@ TEST(DisplayDiff, RepaintsExactlyTheBoxesOfWhatChanged) {
         const Boxes expected = c.change(game.frm);
         Boxes got;
         EXPECT_FALSE(diff.collect(got));
+        int missed = 0;
+        std::string first;
         for (const PixelBox& e : expected) {
             for (int y = e.y; y < e.y + e.height; ++y) {
                 for (int x = e.x; x < e.x + e.width; ++x) {
                     bool covered = false;
                     for (const PixelBox& g : got) covered = covered || contains(g, x, y);
-                    ASSERT_TRUE(covered) << "pixel " << x << "," << y << " not repainted";
+                    if (!covered && missed++ == 0) first = std::to_string(x) + "," + std::to_string(y);
                 }
             }
         }
+        EXPECT_EQ(missed, 0) << "pixels not repainted, the first at " << first;
         for (const PixelBox& g : got) {
             bool needed = false;
             for (const PixelBox& e : expected) needed = needed || g.intersects(e);

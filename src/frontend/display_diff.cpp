@@ -1,6 +1,10 @@
 #include "frontend/display_diff.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include "core/display_objects.h"
 
 namespace spookwick {
 
@@ -46,56 +50,36 @@ PixelBox lineBox(const Line& line) {
 DisplayParts splitDisplay(const Frmhw& frm) {
     DisplayParts parts;
     parts.back = &frm.BackColor;
-
-    // Walls, title banner and legend grid, and the Spot light's picture in the legend.
-    auto fixedLine = [&](const Line& l) {
-        if (l.visible) parts.fixedLines.push_back(&l);
-    };
-    for (const Line& l : frm.Line1) fixedLine(l);
-    for (const Line& l : frm.Line3) fixedLine(l);
-
-    // Picture sources: the legend shows some of them; the game only ever copies their pictures.
-    for (const Sprite* s :
-         {&frm.Imgpallo1,    &frm.Imgkurp1,     &frm.Imgpiraatti1, &frm.Imghaamu1,
-          &frm.Imgase,       &frm.Imgpuuk,      &frm.Imgkynt,      &frm.Imgtask,
-          &frm.Imgtuul,      &frm.Imgkark,      &frm.Imgkoir,      &frm.Imgener,
-          &frm.Imgpelaaja1,  &frm.Imgpelaaja2,  &frm.Imgpelaaja3,  &frm.Imgpelaaja4,
-          &frm.Imgpallo2,    &frm.Imgpallo3,    &frm.Imgkurp2,     &frm.Imgkurp3,
-          &frm.Imgpiraatti2, &frm.Imgpiraatti3, &frm.Imghaamu2,    &frm.Imghaamu3,
-          &frm.Imgkytkin1,   &frm.Imgkytkin2}) {
-        if (s->visible) parts.fixedSprites.push_back(s);
-    }
-
-    // The legend's text.
-    auto fixedLabel = [&](const Label& l) {
-        if (l.visible) parts.fixedLabels.push_back(&l);
-    };
-    fixedLabel(frm.Lblver);
-    fixedLabel(frm.Lblobjects);
-    for (const Label& l : frm.Lblots) fixedLabel(l);
-    for (const Label& l : frm.Lblnum1) fixedLabel(l);
-    for (const Label* l : {&frm.Lbltaul1, &frm.Lbltaul2, &frm.Lbltaul3, &frm.Lbltaul4,
-                           &frm.Lbltaul5, &frm.Lbltaul6}) {
-        fixedLabel(*l);
-    }
-
-    // What the game moves, shows, hides and rewrites. Lines under sprites; the boy on top.
-    for (const Line& l : frm.Linetime) parts.lines.push_back(&l);
-    for (const Line& l : frm.Line5) parts.lines.push_back(&l);
-    for (const Line& l : frm.Line2) parts.lines.push_back(&l);
-
-    for (const Sprite& s : frm.Imgcandy) parts.sprites.push_back(&s);
-    for (const Sprite* s :
-         {&frm.Imgkytkina, &frm.Imgkytkinb, &frm.Imgesine, &frm.Imgvih1, &frm.Imgvih2, &frm.Imgvih3,
-          &frm.Imgvih4, &frm.Imgmover, &frm.Imgplayer}) {
-        parts.sprites.push_back(s);
-    }
-
-    for (const Label* l :
-         {&frm.Lblready, &frm.Lblgameover, &frm.Lblscore1, &frm.Lblscore2, &frm.Lbllives1,
-          &frm.Lbllives2, &frm.Lblhigh1, &frm.Lblhigh2, &frm.Lblpause2, &frm.Lblpause}) {
-        parts.labels.push_back(l);
-    }
+    // A fixed object is taken only if shown at the split (the picture holders never are); a
+    // changing one always, since the game shows and hides it.
+    std::vector<std::pair<int, const Sprite*>> sprites;  // with their depth
+    forEachDisplayEntry([&](const auto& entry) {
+        const auto& member = frm.*entry.member;
+        using Item = DisplayItem<std::remove_cvref_t<decltype(member)>>;
+        const bool fixed = entry.change == Change::Fixed;
+        forEachItem(member, [&](const Item& item) {
+            if constexpr (std::is_same_v<Item, Button> || std::is_same_v<Item, KeyTarget>) {
+                return;  // real widgets in a view, not painted
+            } else if (fixed && !item.visible) {
+                return;
+            } else if constexpr (std::is_same_v<Item, Line>) {
+                (fixed ? parts.fixedLines : parts.lines).push_back(&item);
+            } else if constexpr (std::is_same_v<Item, Label>) {
+                (fixed ? parts.fixedLabels : parts.labels).push_back(&item);
+            } else if constexpr (std::is_same_v<Item, Sprite>) {
+                if (fixed) {
+                    parts.fixedSprites.push_back(&item);
+                } else {
+                    sprites.emplace_back(entry.depth, &item);
+                }
+            }
+        });
+    });
+    // Lines go under sprites (the view paints them first); among sprites the deeper cover the
+    // shallower: candies, then switches and the offered object, monsters, the mover, the boy.
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& s : sprites) parts.sprites.push_back(s.second);
     return parts;
 }
 

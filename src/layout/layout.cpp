@@ -1,9 +1,11 @@
 #include "layout/layout.h"
 
 #include <array>
+#include <type_traits>
 
-#include "core/frmhw.h"
 #include "board/board.h"
+#include "core/display_objects.h"
+#include "core/frmhw.h"
 #include "layout/banner.h"
 
 namespace spookwick {
@@ -36,11 +38,10 @@ struct Loader {
     Picture load(Art art) { return Picture(nextId++, art); }
 };
 
-void place(Sprite& s, int left, int top, bool visible, Picture picture) {
+void place(Sprite& s, int left, int top, bool visible) {
     s.left = left;
     s.top = top;
     s.visible = visible;
-    s.picture = picture;
 }
 
 Label label(const char* caption, LabelStyle style) {
@@ -65,50 +66,35 @@ void Frmhw::buildLayout() {
     Frmhw& f = *this;
     Loader pictures;
 
-    // Picture holders and legend pictures: each loaded once, the sources of every other look.
-    struct Holder {
-        Sprite Frmhw::*sprite;
-        Art art;
-    };
-    const Holder holders[] = {
-        {&Frmhw::Imgpelaaja1, Art::Pelaaja1},   {&Frmhw::Imgpelaaja2, Art::Pelaaja2},
-        {&Frmhw::Imgpelaaja3, Art::Pelaaja3},   {&Frmhw::Imgpelaaja4, Art::Pelaaja4},
-        {&Frmhw::Imgpallo2, Art::Pallo2},       {&Frmhw::Imgpallo3, Art::Pallo3},
-        {&Frmhw::Imgkurp2, Art::Kurp2},         {&Frmhw::Imgkurp3, Art::Kurp3},
-        {&Frmhw::Imgpiraatti2, Art::Piraatti2}, {&Frmhw::Imgpiraatti3, Art::Piraatti3},
-        {&Frmhw::Imghaamu2, Art::Haamu2},       {&Frmhw::Imghaamu3, Art::Haamu3},
-        {&Frmhw::Imgkytkin1, Art::Kytkin1},     {&Frmhw::Imgkytkin2, Art::Kytkin2},
-    };
-    for (const Holder& h : holders) place(f.*h.sprite, 0, 0, false, pictures.load(h.art));
+    // Every sprite loads its own picture, in the registry's order, which numbers the handles. The
+    // hidden picture holders and the legend's pictures are the sources of every other look; the
+    // maze sprites hidden at load have their pictures replaced before they are first shown.
+    forEachDisplayEntry([&](const auto& entry) {
+        forEachItem(f.*entry.member, [&](auto& item) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(item)>, Sprite>)
+                item.picture = pictures.load(entry.art);
+        });
+    });
 
-    const Holder heads[] = {{&Frmhw::Imgpallo1, Art::Pallo1},
-                            {&Frmhw::Imgkurp1, Art::Kurp1},
-                            {&Frmhw::Imgpiraatti1, Art::Piraatti1},
-                            {&Frmhw::Imghaamu1, Art::Haamu1}};
-    for (int c = 0; c < 4; ++c)
-        place(f.*heads[c].sprite, 15840 + 600 * c, 840, true, pictures.load(heads[c].art));
+    // The legend's heads of the monster columns and pictures of the object rows.
+    Sprite* heads[] = {&f.Imgpallo1, &f.Imgkurp1, &f.Imgpiraatti1, &f.Imghaamu1};
+    for (int c = 0; c < 4; ++c) place(*heads[c], 15840 + 600 * c, 840, true);
+    Sprite* rows[] = {&f.Imgase,  &f.Imgpuuk, &f.Imgkynt, &f.Imgtask,
+                      &f.Imgtuul, &f.Imgkark, &f.Imgkoir, &f.Imgener};
+    for (int i = 0; i < 8; ++i) place(*rows[i], 15240, 1440 + 600 * i, true);
 
-    const Holder rows[] = {{&Frmhw::Imgase, Art::Ase},   {&Frmhw::Imgpuuk, Art::Puuk},
-                           {&Frmhw::Imgkynt, Art::Kynt}, {&Frmhw::Imgtask, Art::Task},
-                           {&Frmhw::Imgtuul, Art::Tuul}, {&Frmhw::Imgkark, Art::Kark},
-                           {&Frmhw::Imgkoir, Art::Koir}, {&Frmhw::Imgener, Art::Ener}};
-    for (int i = 0; i < 8; ++i)
-        place(f.*rows[i].sprite, 15240, 1440 + 600 * i, true, pictures.load(rows[i].art));
-
-    // Maze sprites. Those hidden at load hold pictures of their own, replaced before first shown.
-    place(f.Imgplayer, board::kPlayerStart.x, board::kPlayerStart.y, false, pictures.load(Art::Pelaaja1));
+    // Maze sprites.
+    place(f.Imgplayer, board::kPlayerStart.x, board::kPlayerStart.y, false);
     Sprite* monsters[] = {&f.Imgvih1, &f.Imgvih2, &f.Imgvih3, &f.Imgvih4};
-    const Art monsterArt[] = {Art::Pallo1, Art::Kurp1, Art::Piraatti1, Art::Haamu1};
-    for (int m = 0; m < 4; ++m)
-        place(*monsters[m], board::kPenSpots[m].x, board::kPenSpots[m].y, false, pictures.load(monsterArt[m]));
-    place(f.Imgesine, board::kCentreSpot.x, board::kCentreSpot.y, false, pictures.load(Art::Ener));
-    place(f.Imgmover, 14160, 6720, false, pictures.load(Art::Koir));
+    for (int m = 0; m < 4; ++m) place(*monsters[m], board::kPenSpots[m].x, board::kPenSpots[m].y, false);
+    place(f.Imgesine, board::kCentreSpot.x, board::kCentreSpot.y, false);
+    place(f.Imgmover, 14160, 6720, false);
     for (int i = 0; i < board::kCandies; ++i) {
         const board::Point p = board::candyPlaces()[i];
-        place(f.Imgcandy[i], p.x, p.y, false, pictures.load(Art::Candy));
+        place(f.Imgcandy[i], p.x, p.y, false);
     }
-    place(f.Imgkytkina, board::kLeftSwitch.x, board::kLeftSwitch.y, true, pictures.load(Art::Kytkin1));
-    place(f.Imgkytkinb, board::kRightSwitch.x, board::kRightSwitch.y, true, pictures.load(Art::Kytkin1));
+    place(f.Imgkytkina, board::kLeftSwitch.x, board::kLeftSwitch.y, true);
+    place(f.Imgkytkinb, board::kRightSwitch.x, board::kRightSwitch.y, true);
 
     // Lines: walls, title banner, legend grid.
     for (const board::Wall& w : board::kWalls)

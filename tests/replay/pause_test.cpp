@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display_objects.h"
 #include "replay/session.h"
 #include "tools/state_hash.h"
 

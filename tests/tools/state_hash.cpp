@@ -4,6 +4,8 @@
 #include <string>
 #include <type_traits>
 
+#include "core/display_objects.h"
+
 namespace spookwick::testkit {
 
 namespace {
@@ -117,34 +119,11 @@ void visitFields(const Frmhw& frm, const std::function<void(std::string_view, st
     SPOOKWICK_FIELD(g.canup);
     SPOOKWICK_FIELD(g.deathstep);
 #undef SPOOKWICK_FIELD
+    // The changing display objects, in the registry's order.
+    forEachDisplayEntry([&](const auto& entry) {
+        if (entry.change == Change::Changing) put(entry.name, frm.*entry.member);
+    });
 #define SPOOKWICK_FIELD(x) put(#x, frm.x)
-    SPOOKWICK_FIELD(Imgplayer);
-    SPOOKWICK_FIELD(Imgvih1);
-    SPOOKWICK_FIELD(Imgvih2);
-    SPOOKWICK_FIELD(Imgvih3);
-    SPOOKWICK_FIELD(Imgvih4);
-    SPOOKWICK_FIELD(Imgesine);
-    SPOOKWICK_FIELD(Imgmover);
-    SPOOKWICK_FIELD(Imgcandy);
-    SPOOKWICK_FIELD(Imgkytkina);
-    SPOOKWICK_FIELD(Imgkytkinb);
-    SPOOKWICK_FIELD(Lblready);
-    SPOOKWICK_FIELD(Lblgameover);
-    SPOOKWICK_FIELD(Lblscore1);
-    SPOOKWICK_FIELD(Lblscore2);
-    SPOOKWICK_FIELD(Lbllives1);
-    SPOOKWICK_FIELD(Lbllives2);
-    SPOOKWICK_FIELD(Lblhigh1);
-    SPOOKWICK_FIELD(Lblhigh2);
-    SPOOKWICK_FIELD(Lblpause);
-    SPOOKWICK_FIELD(Lblpause2);
-    SPOOKWICK_FIELD(Line2);
-    SPOOKWICK_FIELD(Line5);
-    SPOOKWICK_FIELD(Linetime);
-    SPOOKWICK_FIELD(Cmdstart);
-    SPOOKWICK_FIELD(Cmdquit);
-    SPOOKWICK_FIELD(Cmdnew);
-    SPOOKWICK_FIELD(Pic1);
     SPOOKWICK_FIELD(Tmr1);
     SPOOKWICK_FIELD(Tmr2);
     SPOOKWICK_FIELD(Tmr3);
