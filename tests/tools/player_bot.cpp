@@ -19,6 +19,7 @@ constexpr int kF12 = 123;
 constexpr int kFar = 1'000'000;   // a tick no monster reaches within the horizon
 constexpr int kHorizon = 90;      // ticks ahead that the player thinks about the monsters
 constexpr int kMargin = 12;       // ticks he wants between leaving a cell and a monster there
+constexpr int kRespawnClear = 60; // ticks a monster must be away before he leaves the start spot
 
 bool parseInt(std::string_view text, int& v) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -90,14 +91,16 @@ Grid<int> monsterArrival(const Frmhw& f) {
 }
 
 // Where the boy can be, and when, by ways on which no monster can reach a cell before he has
-// left it; for each such cell the direction of the key that starts him on that way.
+// left it; for each such cell the direction of the key that starts him on that way. He walks a
+// corridor from junction to junction whole: a corridor that a monster may enter before he is out
+// at its other end is no way for him, even to a candy half-way along it.
 struct Reach {
     Grid<int> when;   // ticks from now, kFar where he cannot safely go
     Grid<int> key;    // direction code of the key to press now, 0 for none
     Grid<int> slack;  // the least spare time on the way there
 };
 
-Reach safeReach(const Frmhw& f, const Grid<int>* monsters) {
+Reach safeReach(const Frmhw& f, const Grid<int>* monsters, bool prune = true) {
     Reach out;
     for (auto& column : out.when) column.fill(kFar);
     for (auto& column : out.key) column.fill(0);
@@ -109,6 +112,7 @@ Reach safeReach(const Frmhw& f, const Grid<int>* monsters) {
     const Cell ahead = cellAhead(x, y, dir);
     if (!inside(ahead)) return out;
     const int rem = dir == 0 ? 0 : twipsTo(x, y, ahead);
+    auto spare = [&](Cell c, int when) { return monsters ? (*monsters)[c.c][c.r] - when - kMargin : kFar; };
     struct Node {
         int when, slack;
         Cell at;
@@ -116,34 +120,72 @@ Reach safeReach(const Frmhw& f, const Grid<int>* monsters) {
         bool operator<(const Node& o) const { return when > o.when; }
     };
     std::priority_queue<Node> queue;
-    auto spare = [&](Cell c, int when) { return monsters ? (*monsters)[c.c][c.r] - when - kMargin : kFar; };
-    auto seed = [&](Cell c, int when, int key) {
-        if (!inside(c)) return;
-        queue.push({when, spare(c, when), c, key});
+    // Walks from `from` (reached at `when`) going `d` up to the next junction; takes the corridor's
+    // cells when every one of them is safe, and queues the junction at its end.
+    std::array<std::pair<Cell, int>, board::kCols + board::kRows> run;
+    auto corridor = [&](Cell from, int when, int slack, int d, int key) {
+        int n = 0;
+        Cell at = from;
+        while (open(at, d)) {
+            at = step(at, d);
+            if (!inside(at) || n == static_cast<int>(run.size())) return;
+            when += per;
+            slack = std::min(slack, spare(at, when));
+            if (slack < 0 && prune) return;
+            run[static_cast<std::size_t>(n++)] = {at, when};
+            if (board::isJunctionCell(at.c, at.r)) break;
+        }
+        if (n == 0) return;
+        for (int i = 0; i + 1 < n; ++i) {
+            const auto [cell, t] = run[static_cast<std::size_t>(i)];
+            if (out.when[cell.c][cell.r] <= t) continue;
+            out.when[cell.c][cell.r] = t;
+            out.key[cell.c][cell.r] = key;
+            out.slack[cell.c][cell.r] = slack;
+        }
+        queue.push({run[static_cast<std::size_t>(n - 1)].second, slack, run[static_cast<std::size_t>(n - 1)].first, key});
     };
     if (rem == 0) {
-        seed(ahead, 0, 0);
+        queue.push({0, spare(ahead, 0), ahead, 0});
     } else {
-        seed(ahead, rem * per / board::kCell, board::isJunctionCell(ahead.c, ahead.r) ? 0 : dir);
-        seed(step(ahead, opposite(dir)), (board::kCell - rem) * per / board::kCell, opposite(dir));
+        // On his way to `ahead`, or turned round at once.
+        const int toAhead = rem * per / board::kCell;
+        const int slackAhead = spare(ahead, toAhead);
+        if (slackAhead >= 0 || !prune) {
+            if (board::isJunctionCell(ahead.c, ahead.r)) queue.push({toAhead, slackAhead, ahead, 0});
+            else {
+                out.when[ahead.c][ahead.r] = toAhead;
+                out.key[ahead.c][ahead.r] = dir;
+                out.slack[ahead.c][ahead.r] = slackAhead;
+                corridor(ahead, toAhead, slackAhead, dir, dir);
+            }
+        }
+        const Cell behind = step(ahead, opposite(dir));
+        const int toBehind = (board::kCell - rem) * per / board::kCell;
+        const int slackBehind = inside(behind) ? spare(behind, toBehind) : -1;
+        if (slackBehind >= 0 || (!prune && inside(behind))) {
+            if (board::isJunctionCell(behind.c, behind.r)) queue.push({toBehind, slackBehind, behind, opposite(dir)});
+            else {
+                out.when[behind.c][behind.r] = toBehind;
+                out.key[behind.c][behind.r] = opposite(dir);
+                out.slack[behind.c][behind.r] = slackBehind;
+                corridor(behind, toBehind, slackBehind, opposite(dir), opposite(dir));
+            }
+        }
     }
+    Grid<bool> done{};
     while (!queue.empty()) {
         const Node n = queue.top();
         queue.pop();
-        if (out.when[n.at.c][n.at.r] != kFar) continue;
-        if (n.slack < 0 && monsters) continue;
-        out.when[n.at.c][n.at.r] = n.when;
-        out.key[n.at.c][n.at.r] = n.key;
-        out.slack[n.at.c][n.at.r] = n.slack;
-        for (int d = 1; d <= 4; ++d) {
-            if (!open(n.at, d)) continue;
-            const Cell next = step(n.at, d);
-            if (!inside(next) || out.when[next.c][next.r] != kFar) continue;
-            const int when = n.when + per;
-            // The first way out of the cell he stands on or walks to gives the key.
-            const int key = n.key != 0 ? n.key : d;
-            queue.push({when, std::min(n.slack, spare(next, when)), next, key});
+        if (done[n.at.c][n.at.r] || (n.slack < 0 && prune)) continue;
+        done[n.at.c][n.at.r] = true;
+        if (out.when[n.at.c][n.at.r] > n.when) {
+            out.when[n.at.c][n.at.r] = n.when;
+            out.key[n.at.c][n.at.r] = n.key;
+            out.slack[n.at.c][n.at.r] = n.slack;
         }
+        for (int d = 1; d <= 4; ++d)
+            if (open(n.at, d)) corridor(n.at, n.when, n.slack, d, n.key != 0 ? n.key : d);
     }
     return out;
 }
@@ -282,7 +324,14 @@ Action PlayerBot::play(const Frmhw& frm) {
         const int key = between(37, 40);
         if (key != kArrowOfDir[std::clamp<int>(s.pwant, 0, 4)]) return {Action::Kind::Key, key};
     }
-    const int key = steer(frm, chance(t_.waryPerMille));
+    const bool wary = chance(t_.waryPerMille);
+    // Back on the start spot after being caught, he is safe until a key gives him his look back:
+    // a wary player waits there until no monster is near.
+    if (wary && !(frm.Imgplayer.picture == frm.Imgpelaaja1.picture)) {
+        const Cell at = cellOf({frm.Imgplayer.left, frm.Imgplayer.top});
+        if (inside(at) && monsterArrival(frm)[at.c][at.r] < kRespawnClear) return look(frm);
+    }
+    const int key = steer(frm, wary);
     if (key != 0 && key != kArrowOfDir[std::clamp<int>(s.pwant, 0, 4)]) return {Action::Kind::Key, key};
     return look(frm);
 }
@@ -316,14 +365,16 @@ int PlayerBot::steer(const Frmhw& f, bool wary) {
         });
     }
     if (!inside(target) && wary) {
-        // Nothing to go for safely: the cell he can keep longest ahead of the monsters.
+        // Nothing to go for safely: the way on which he keeps farthest ahead of the monsters.
+        const Reach any = safeReach(f, &monsters, false);
         int most = -kFar;
         for (int c = 0; c < board::kCols; ++c)
             for (int r = 0; r < board::kRows; ++r)
-                if (reach.when[c][r] != kFar && reach.slack[c][r] > most) {
-                    most = reach.slack[c][r];
+                if (any.when[c][r] != kFar && any.key[c][r] != 0 && any.slack[c][r] > most) {
+                    most = any.slack[c][r];
                     target = {c, r};
                 }
+        return inside(target) ? kArrowOfDir[any.key[target.c][target.r]] : 0;
     }
     if (!inside(target) || reach.key[target.c][target.r] == 0) return 0;
     return kArrowOfDir[reach.key[target.c][target.r]];
