@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kF12 = 123;
 constexpr int kFar = 1'000'000;   // a tick no monster reaches within the horizon
-constexpr int kHorizon = 90;      // ticks ahead that the player thinks about the monsters
+// Ticks ahead that the player thinks about the monsters. Further ahead their random ways make the
+// earliest arrival too grim a guess: at 90 ticks the bot scored a third less (80 seeded games).
+constexpr int kHorizon = 30;
 constexpr int kMargin = 12;       // ticks he wants between leaving a cell and a monster there
 constexpr int kRespawnClear = 60; // ticks a monster must be away before he leaves the start spot
 
