@@ -1,5 +1,5 @@
 // Writes the fuzzer's seed corpus: a few hand-made scripts for the edges of a game's life, and
-// scripts recorded from person-like play (long/person.h) on seeded games, each as long as the
+// scripts recorded from person-like play (the test kit's player bot) on seeded games, each as long as the
 // fuzzer plays one input. Run it as `spookwick_fuzz_corpus tests/fuzz/corpus` after changing the
 // script's byte format or the person.
 
@@ -10,7 +10,7 @@
 
 #include "core/frmhw.h"
 #include "fuzz/event_script.h"
-#include "long/person.h"
+#include "tools/player_bot.h"
 #include "vocab/random_source.h"
 
 namespace {
@@ -29,19 +29,19 @@ ScriptWriter recorded(std::uint32_t seed) {
     Frmhw frm(random);
     frm.Tmr1.enabled = false;  // as the fuzzer plays, which also starts the game at once
     if (!(seed & 0x8000'0000u)) frm.Cmdstart_Click();
-    longplay::Person person(seed * 7919ULL + 1);
+    testkit::PlayerBot person(seed * 7919ULL + 1);
     ScriptWriter w(seed);
     while (frm.now() < fuzz::kMaxMs) {
-        const longplay::Event e = person.next(frm);
+        const testkit::Action e = person.next(frm);
         switch (e.kind) {
-            case longplay::Kind::Key: w.key(e.value); break;
-            case longplay::Kind::Start: w.start(); break;
-            case longplay::Kind::Quit: w.quit(); break;
-            case longplay::Kind::NewGame: w.newGame(); break;
-            case longplay::Kind::Wait: w.wait(e.value); break;
+            case testkit::Action::Kind::Key: w.key(e.value); break;
+            case testkit::Action::Kind::Start: w.start(); break;
+            case testkit::Action::Kind::Quit: w.quit(); break;
+            case testkit::Action::Kind::NewGame: w.newGame(); break;
+            case testkit::Action::Kind::Wait: w.wait(e.value); break;
         }
-        if (e.kind == longplay::Kind::Wait) frm.advance(e.value);
-        else longplay::deliver(frm, e);
+        if (e.kind == testkit::Action::Kind::Wait) frm.advance(e.value);
+        else testkit::deliver(frm, e);
     }
     return w;
 }

@@ -1,4 +1,4 @@
-// Long play: seeded sessions of person-like play (long/person.h), with every rule of
+// Long play: seeded sessions of person-like play (the test kit's player bot), with every rule of
 // tools/invariants.h checked after every event and after every tick that can change what is seen.
 // Built with AddressSanitizer, UBSan and LeakSanitizer, so a memory fault, undefined behaviour or a
 // leak anywhere in hours of play stops the run too.
@@ -24,15 +24,18 @@
 #include <vector>
 
 #include "core/frmhw.h"
-#include "long/person.h"
-#include "vocab/random_source.h"
 #include "tools/invariants.h"
+#include "tools/player_bot.h"
+#include "vocab/random_source.h"
 
 namespace spookwick::longplay {
 
 namespace {
 
 using testkit::Phase;
+using Event = testkit::Action;
+using testkit::fromText;
+using testkit::toText;
 
 constexpr std::uint64_t kPersonSalt = 0x9e3779b97f4a7c15ULL;  // the person's seed, apart from the game's
 
@@ -71,8 +74,8 @@ public:
         ++shares_.events;
         const Phase before = phase_;
         bool ok = true;
-        if (e.kind == Kind::Wait) ok = testkit::advanceTickByTick(frm_, e.value, [&] { return look(); });
-        else deliver(frm_, e);
+        if (e.kind == Event::Kind::Wait) ok = testkit::advanceTickByTick(frm_, e.value, [&] { return look(); });
+        else testkit::deliver(frm_, e);
         if (ok) look();
         if (before != Phase::Countdown && phase_ == Phase::Countdown) ++shares_.games;
         return broken_;
@@ -203,7 +206,7 @@ int run(int argc, char** argv) {
     for (int n = 0; n < sessions; ++n) {
         const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(n);
         Session session(seed);
-        Person person(seed ^ kPersonSalt);
+        testkit::PlayerBot person(seed ^ kPersonSalt);
         while (session.frm().now() < sessionMs) {
             const std::string why = session.apply(person.next(session.frm()));
             if (why.empty()) continue;

@@ -17,10 +17,9 @@ Exit status 0 pass, 1 fail, 77 skip (no Xvfb installed). The screenshots each ga
 kept in SCREENSHOT_DIR (default: a new temporary folder), whose name is printed.
 """
 
-import heapq
 import os
-import re
 import signal
+import subprocess
 import sys
 import time
 
@@ -296,7 +295,7 @@ def death(game):
     play = Play(game)
     play.start()
     start_box = sprite_box(*START_SPOT)
-    route = Route(permission_grid())
+    route = Route()
 
     # The boy goes to stand on the pen's exit cell, where the next monster to come out starts
     # roaming: up the column above it to the wall, then down onto it (he stops there, as the
@@ -365,85 +364,36 @@ def death(game):
 
 # --- object -------------------------------------------------------------------------------------
 
-def permission_grid():
-    """Which directions each cell lets the boy take, read from the game's own board table."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    path = os.path.join(here, "..", "..", "src", "board", "board.cpp")
-    with open(path) as f:
-        text = f.read()
-    body = text[text.index("kPermissionGrid{{"):]
-    rows = re.findall(r'^\s*"([RDLU\- ]+)",\s*//\s*(\d+)', body, re.M)[:12]
-    if [int(r) for _, r in rows] != list(range(12)):
-        raise Failure("cannot read the permission grid from " + path)
-    return [row.split() for row, _ in rows]
-
-
-STEP = {"R": (1, 0), "D": (0, 1), "L": (-1, 0), "U": (0, -1)}
 KEY = {"R": "Right", "D": "Down", "L": "Left", "U": "Up"}
+STEP = {"R": (1, 0), "D": (0, 1), "L": (-1, 0), "U": (0, -1)}
 
 
 class Route:
-    """Legs from a cell to a goal cell, and when each turn key may be pressed."""
+    """Routes from the test kit's planner, the one the player bot steers by: the program
+    spookwick_route (its path in SPOOKWICK_ROUTE, set by the test) prints the legs of the way
+    from one cell to another and the turn keys with where each may be pressed."""
 
-    def __init__(self, grid):
-        self.grid = grid
+    def __init__(self):
+        self.tool = os.environ.get("SPOOKWICK_ROUTE")
+        if not self.tool or not os.access(self.tool, os.X_OK):
+            raise Failure("SPOOKWICK_ROUTE does not name the spookwick_route program")
 
-    def allows(self, c, r, d):
-        return 0 <= r < 12 and 0 <= c < 23 and d in self.grid[r][c]
-
-    def junction(self, c, r):
-        return self.grid[r][c] not in ("RL", "DU")
-
-    def run(self, c, r, d):
-        """Cells passed going d from (c, r) up to the first junction (or the goal)."""
-        cells = []
-        while self.allows(c, r, d):
-            c, r = c + STEP[d][0], r + STEP[d][1]
-            cells.append((c, r))
-            if self.junction(c, r):
-                break
-        return cells
-
-    def plan(self, start, goal):
-        """The shortest list of (direction, cells passed) legs from a standing start to the
-        goal; a leg ends at a junction or at the goal."""
-        queue = [(0, start, [])]
-        done = set()
-        while queue:
-            length, cell, legs = heapq.heappop(queue)
-            if cell == goal:
-                return legs
-            if cell in done:
-                continue
-            done.add(cell)
-            for d in "RDLU":
-                cells = self.run(*cell, d)
-                if goal in cells:
-                    cells = cells[:cells.index(goal) + 1]
-                if cells and cells[-1] not in done:
-                    heapq.heappush(queue, (length + len(cells), cells[-1], legs + [(d, cells)]))
-        raise Failure("no way from cell %s to cell %s" % (start, goal))
-
-    def presses(self, start, legs):
-        """For each leg after the first: (key, the cell after which it may be pressed, the
-        cell where the turn is made). Straight runs through a junction need no key."""
-        out = []
-        prev_d, prev_turn, passed = legs[0][0], start, []
-        for i in range(1, len(legs)):
-            d, cells = legs[i]
-            turn_at = legs[i - 1][1][-1]
-            passed += legs[i - 1][1][:-1]
-            if d == prev_d:
-                passed.append(turn_at)
-                continue
-            # Pressed early, the key would turn him at any earlier junction that allows d.
-            after = prev_turn
-            for cell in passed:
-                if self.junction(*cell) and self.allows(*cell, d):
-                    after = cell
-            out.append((KEY[d], prev_d, after, turn_at))
-            prev_d, prev_turn, passed = d, turn_at, []
-        return out
+    def ask(self, start, goal):
+        done = subprocess.run([self.tool, *map(str, start + goal)], capture_output=True,
+                              text=True, timeout=10)
+        if done.returncode != 0:
+            raise Failure("no way from cell %s to cell %s: %s" % (start, goal,
+                                                                  done.stderr.strip()))
+        legs, presses = [], []
+        for line in done.stdout.splitlines():
+            words = line.split()
+            if words[0] == "leg":
+                legs.append((words[1], [tuple(map(int, w.split(","))) for w in words[2:]]))
+            elif words[0] == "press":
+                # press <dir> moving <dir> after <c> <r> turn <c> <r>
+                presses.append((KEY[words[1]], words[3], (int(words[5]), int(words[6])),
+                                (int(words[8]), int(words[9]))))
+        return legs, presses
 
 
 def along(d, a, b):
@@ -494,12 +444,12 @@ def steer(play, route, goal, deadline):
     start = cell_of(at) if at else None
     if start is None:
         return False
-    legs = route.plan(start, goal)
+    legs, presses = route.ask(start, goal)
     print("  from cell %s to cell %s: %s" % (start, goal,
                                             " ".join("%s%d" % (d, len(c)) for d, c in legs)))
     lives = play.lives()
     game.key(KEY[legs[0][0]])
-    for key, moving, after, turn_at in route.presses(start, legs):
+    for key, moving, after, turn_at in presses:
         # Press once he is a step past `after` and at least 3 steps short of the turn: the key
         # takes some tens of ms to arrive, and he walks 60 twips every 30 ms.
         lo, hi = twips(after), twips(turn_at)
@@ -591,7 +541,7 @@ def take_object(game):
     for k in range(1, 10):
         if bar_columns(first, k):
             raise Failure("the bar of %s shows before any object is taken" % OBJECTS[k - 1])
-    route = Route(permission_grid())
+    route = Route()
 
     k = 0
     tries = 0

@@ -37,30 +37,15 @@ void forEachItem(const Coverage& c, F&& item) {
     item("pause over a monster's death", c.pausesOverMonsterDeath);
     item("pause over a walk out of the pen", c.pausesOverPenWalk);
     item("pause over a waiting offer", c.pausesOverOffer);
+    for (std::size_t i = 0; i < kLadderRungs.size(); ++i) {
+        const LadderRung& rung = kLadderRungs[i];
+        item(std::string(rung.name) + " steps " + std::to_string(rung.step) + " above " + std::to_string(rung.points) +
+                 " points",
+             c.speedUps[i]);
+    }
 }
 
 }  // namespace
-
-const char* lifeStateName(LifeState state) {
-    switch (state) {
-        case LifeState::Ready: return "ready";
-        case LifeState::Countdown: return "countdown";
-        case LifeState::Playing: return "playing";
-        case LifeState::Paused: return "paused";
-        case LifeState::Dying: return "player dying";
-        case LifeState::GameOver: break;
-    }
-    return "game over";
-}
-
-LifeState lifeState(const Frmhw& f) {
-    if (f.Cmdnew.visible) return LifeState::GameOver;
-    if (f.Cmdstart.visible) return LifeState::Ready;
-    if (f.Tmr2.enabled) return LifeState::Countdown;
-    if (f.gs.gamestarted == 0 && f.Lblpause2.visible) return LifeState::Paused;
-    if (f.gs.deathstep[4] != 0) return LifeState::Dying;
-    return LifeState::Playing;
-}
 
 void Coverage::merge(const Coverage& o) {
     for (std::size_t i = 0; i < seen.size(); ++i) seen[i] += o.seen[i];
@@ -79,6 +64,11 @@ void Coverage::merge(const Coverage& o) {
     pausesOverPenWalk += o.pausesOverPenWalk;
     pausesOverOffer += o.pausesOverOffer;
     bestScore = std::max(bestScore, o.bestScore);
+    for (std::size_t i = 0; i < kLadderRungs.size(); ++i) {
+        speedUps[i] += o.speedUps[i];
+        if (o.firstSpeedUpScore[i] != 0 && (firstSpeedUpScore[i] == 0 || o.firstSpeedUpScore[i] < firstSpeedUpScore[i]))
+            firstSpeedUpScore[i] = o.firstSpeedUpScore[i];
+    }
 }
 
 std::vector<std::string> Coverage::missing() const {
@@ -98,6 +88,11 @@ std::string Coverage::table() const {
         out += line;
     });
     out += "  best score " + std::to_string(bestScore) + "\n";
+    for (std::size_t i = 0; i < kLadderRungs.size(); ++i)
+        if (firstSpeedUpScore[i] != 0)
+            out += "  " + std::string(kLadderRungs[i].name) + "'s first step " + std::to_string(kLadderRungs[i].step) +
+                   " above " + std::to_string(kLadderRungs[i].points) + " points at score " +
+                   std::to_string(firstSpeedUpScore[i]) + "\n";
     return out;
 }
 
@@ -115,6 +110,13 @@ void CoverageObserver::look(const Frmhw& f) {
         if (offerShown_ && !f.Imgesine.visible && s.itemactive == 0 && inGame) ++c_.offersWithdrawn;
         if (s.candyroll != last_.candyroll) ++c_.candyRefills;
         if (f.Lblgameover.visible && !gameOver_ && s.lives == 0) ++c_.gamesLost;
+        for (std::size_t i = 0; i < kLadderRungs.size(); ++i) {
+            const LadderRung& rung = kLadderRungs[i];
+            const auto m = static_cast<std::size_t>(rung.monster);
+            if (s.entspeed[m] != rung.step || last_.entspeed[m] == rung.step || s.score <= rung.points) continue;
+            ++c_.speedUps[i];
+            if (c_.firstSpeedUpScore[i] == 0 || s.score < c_.firstSpeedUpScore[i]) c_.firstSpeedUpScore[i] = s.score;
+        }
     }
     if (state == LifeState::Playing || state == LifeState::Dying) c_.bestScore = std::max(c_.bestScore, s.score);
     first_ = false;

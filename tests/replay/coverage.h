@@ -10,13 +10,27 @@
 
 #include "core/frmhw.h"
 #include "replay/replay_file.h"
+#include "tools/invariants.h"
 
 namespace spookwick::replay {
 
-enum class LifeState : std::uint8_t { Ready, Countdown, Playing, Paused, Dying, GameOver };
-inline constexpr int kLifeStates = 6;
-const char* lifeStateName(LifeState state);
-LifeState lifeState(const Frmhw& frm);
+// The states of a game's life are the test kit's phases.
+using LifeState = testkit::Phase;
+inline constexpr int kLifeStates = testkit::kPhases;
+inline const char* lifeStateName(LifeState state) { return testkit::phaseName(state); }
+inline LifeState lifeState(const Frmhw& frm) { return testkit::phaseOf(frm); }
+
+// The score ladder's speed-ups: above `points` the monster `monster` (0..3) gets `step`.
+struct LadderRung {
+    int monster, points, step;
+    const char* name;
+};
+inline constexpr std::array<LadderRung, 4> kLadderRungs{{
+    {2, 200, 120, "skull"},
+    {1, 400, 120, "pumpkin"},
+    {0, 600, 60, "balloon"},
+    {0, 800, 120, "balloon"},
+}};
 
 struct Coverage {
     std::array<std::int64_t, kLifeStates> seen{};  // looks that found the game in each state
@@ -35,6 +49,10 @@ struct Coverage {
     std::int64_t pausesOverPenWalk = 0;
     std::int64_t pausesOverOffer = 0;     // F12 while an offer waits on the centre spot
     std::int32_t bestScore = 0;
+    // Per rung of the ladder: how often the monster took the rung's step above its points, and
+    // the lowest score at which it did (0 never).
+    std::array<std::int64_t, kLadderRungs.size()> speedUps{};
+    std::array<std::int32_t, kLadderRungs.size()> firstSpeedUpScore{};
 
     void merge(const Coverage& other);
     // Everything a corpus must have seen at least once and this did not; empty when complete.

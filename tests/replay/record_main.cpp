@@ -1,8 +1,9 @@
 // spookwick_record: writes a replay of a seeded session played by the scripted player, or checks
 // replays already written.
 //
-//   spookwick_record --seed 7 --minutes 15 tests/replays/session-07.replay
-//       records 15 simulated minutes, writes the file, prints what the session went through
+//   spookwick_record --seed 7 --minutes 15 [--skilled] tests/replays/session-07.replay
+//       records 15 simulated minutes, writes the file, prints what the session went through;
+//       --skilled plays as a careful, attentive player who reaches high scores
 //   spookwick_record --check tests/replays/*.replay
 //       replays each file tick for tick and prints what they went through together; fails when a
 //       file does not replay or when the files together miss a state or an object
@@ -20,7 +21,7 @@ using namespace spookwick::replay;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: spookwick_record --seed <n> --minutes <m> <out.replay>\n"
+                 "usage: spookwick_record --seed <n> --minutes <m> [--skilled] <out.replay>\n"
                  "       spookwick_record --check <file.replay>...\n");
     return 2;
 }
@@ -36,8 +37,8 @@ void printMissing(const Coverage& c) {
     std::printf("\n");
 }
 
-int recordOne(std::uint64_t seed, int minutes, const std::string& path) {
-    const Recording r = record(seed, minutes);
+int recordOne(std::uint64_t seed, int minutes, bool skilled, const std::string& path) {
+    const Recording r = record(seed, minutes, skilled);
     std::string error;
     if (!save(path, r.file, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -97,12 +98,15 @@ int main(int argc, char** argv) {
     }
     std::uint64_t seed = 1;
     int minutes = 10;
+    bool skilled = false;
     std::string out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--seed" && i + 1 < args.size()) {
             seed = std::strtoull(args[++i].c_str(), nullptr, 0);
         } else if (args[i] == "--minutes" && i + 1 < args.size()) {
             minutes = std::atoi(args[++i].c_str());
+        } else if (args[i] == "--skilled") {
+            skilled = true;
         } else if (!args[i].starts_with("--") && out.empty()) {
             out = args[i];
         } else {
@@ -110,5 +114,5 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty() || minutes <= 0) return usage();
-    return recordOne(seed, minutes, out);
+    return recordOne(seed, minutes, skilled, out);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "replay/player_bot.h"
+#include "tools/player_bot.h"
 #include "tools/state_hash.h"
 
 namespace spookwick::replay {
@@ -17,6 +17,17 @@ NextStop nextStop(const Frmhw& frm, std::int64_t until) {
         if (due == stop.at && slot == kGameTickSlot) stop.gameTick = true;
     }
     return stop;
+}
+
+Event::Kind eventKind(testkit::Action::Kind kind) {
+    switch (kind) {
+        case testkit::Action::Kind::Key: return Event::Kind::Key;
+        case testkit::Action::Kind::Start: return Event::Kind::ClickStart;
+        case testkit::Action::Kind::Quit: return Event::Kind::ClickQuit;
+        case testkit::Action::Kind::NewGame: return Event::Kind::ClickNew;
+        case testkit::Action::Kind::Wait: break;
+    }
+    return Event::Kind::End;
 }
 
 void apply(Frmhw& frm, const Event& e) {
@@ -42,17 +53,18 @@ std::vector<std::uint64_t> fieldHashes(const Frmhw& frm) {
     return hashes;
 }
 
-Recording record(std::uint64_t seed, int minutes) {
+Recording record(std::uint64_t seed, int minutes, bool skilled) {
     Session session(seed);
     Frmhw& frm = session.frm;
-    PlayerBot player(seed);
+    testkit::PlayerBot player(seed ^ 0x6a09e667f3bcc908ULL,
+                              skilled ? testkit::Temperament::skilled() : testkit::Temperament::person());
     CoverageObserver observer;
     Recording out;
     ReplayFile& file = out.file;
     file.seed = seed;
     file.fieldNames = fieldNames(frm);
     file.comments.push_back("recorded by spookwick_record --seed " + std::to_string(seed) + " --minutes " +
-                            std::to_string(minutes));
+                            std::to_string(minutes) + (skilled ? " --skilled" : ""));
     auto onTick = [&] {
         file.tickHashes.push_back(testkit::stateHash(frm));
         const auto tick = static_cast<std::int64_t>(file.tickHashes.size());
@@ -60,16 +72,17 @@ Recording record(std::uint64_t seed, int minutes) {
         observer.look(frm);
     };
     const std::int64_t end = std::int64_t{minutes} * 60 * 1000;
-    for (;;) {
-        const std::int64_t at = std::min(player.nextLook(), end);
-        advanceTo(frm, at, onTick);
-        if (at == end) break;
-        if (const std::optional<Event> event = player.look(frm)) {
-            observer.before(frm, *event);
-            apply(frm, *event);
-            observer.look(frm);
-            file.events.push_back(*event);
+    while (frm.now() < end) {
+        const testkit::Action action = player.next(frm);
+        if (action.kind == testkit::Action::Kind::Wait) {
+            advanceTo(frm, std::min(frm.now() + std::max(action.value, 1), end), onTick);
+            continue;
         }
+        const Event event{frm.now(), eventKind(action.kind), action.value};
+        observer.before(frm, event);
+        apply(frm, event);
+        observer.look(frm);
+        file.events.push_back(event);
     }
     file.events.push_back({end, Event::Kind::End, 0});
     file.checkpoints.push_back({Checkpoint::kEnd, fieldHashes(frm)});

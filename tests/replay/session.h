@@ -11,6 +11,7 @@
 #include "core/timer_table.h"
 #include "replay/coverage.h"
 #include "replay/replay_file.h"
+#include "tools/player_bot.h"
 #include "vocab/random_source.h"
 
 namespace spookwick::replay {
@@ -62,6 +63,9 @@ void advanceTo(Frmhw& frm, std::int64_t until, OnTick&& onTick) {
     }
 }
 
+// The replay event of a player's click or key.
+Event::Kind eventKind(testkit::Action::Kind kind);
+
 // Delivers a key or a click; End does nothing.
 void apply(Frmhw& frm, const Event& event);
 
@@ -76,8 +80,9 @@ struct Recording {
     Coverage coverage;
 };
 
-// A seeded session of `minutes` simulated minutes, played by the scripted player of player_bot.h.
-Recording record(std::uint64_t seed, int minutes);
+// A seeded session of `minutes` simulated minutes, played by the test kit's player bot with an
+// ordinary player's temperament, or with a skilled one's (long games, high scores).
+Recording record(std::uint64_t seed, int minutes, bool skilled = false);
 
 // --- Replay ------------------------------------------------------------------------------------
 

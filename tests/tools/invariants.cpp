@@ -75,6 +75,12 @@ const char* phaseName(Phase phase) {
     return "?";
 }
 
+int visibleCandies(const Frmhw& f) {
+    int n = 0;
+    for (const Sprite& c : f.Imgcandy) n += c.visible ? 1 : 0;
+    return n;
+}
+
 std::string joined(const std::vector<std::string>& broken) {
     std::string line;
     for (const std::string& b : broken) {
@@ -210,8 +216,7 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
 
     // --- Candies. -----------------------------------------------------------------------------
     if (played) {
-        int shown = 0;
-        for (const Sprite& c : f.Imgcandy) shown += c.visible ? 1 : 0;
+        const int shown = visibleCandies(f);
         r.require(s.candycount == shown, [&] { return "candycount " + num(s.candycount) + " with " + num(shown) + " shown"; });
         r.require(shown >= 100, [&] { return num(shown) + " candies on the board"; });
     }

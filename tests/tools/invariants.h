@@ -40,6 +40,9 @@ private:
     std::int32_t lastScore_ = 0;
 };
 
+// How many candies the board shows.
+int visibleCandies(const Frmhw& frm);
+
 // The broken rules as one line, "; " between them.
 std::string joined(const std::vector<std::string>& broken);
 
