@@ -113,7 +113,7 @@ QString waylandProblem() {
 QString missingPlugin(const QString& platform) {
     if (platform == QLatin1String("wayland")) {
         return QStringLiteral("the Qt Wayland platform plugin is not installed (Debian package "
-                              "qt6-wayland); install it, or leave QT_QPA_PLATFORM unset to use X11");
+                              "qt6-wayland)");
     }
     return QStringLiteral("no Qt platform plugin \"%1\" is installed").arg(platform);
 }
@@ -133,7 +133,10 @@ void checkDisplay() {
                                        "nor DISPLAY is set"));
         }
         if (waylandSession && !platforms.contains(QStringLiteral("wayland"))) {
-            if (!hasX) cannotStart(missingPlugin(QStringLiteral("wayland")));
+            if (!hasX) {
+                cannotStart(missingPlugin(QStringLiteral("wayland")) +
+                            QStringLiteral("; install it to play on this Wayland desktop"));
+            }
             std::fprintf(stderr, "spookwick: the Qt Wayland platform plugin is not installed "
                                  "(qt6-wayland); running through X11\n");
             qputenv("QT_QPA_PLATFORM", "xcb");
@@ -151,6 +154,9 @@ void checkDisplay() {
         QString problem;
         if (!platforms.contains(name)) {
             problem = missingPlugin(name);
+            if (name == QLatin1String("wayland")) {
+                problem += QStringLiteral("; install it, or unset QT_QPA_PLATFORM to use X11");
+            }
         } else if (name == QLatin1String("xcb")) {
             problem = xDisplayProblem();
         } else if (name == QLatin1String("wayland") || name.startsWith(QLatin1String("wayland-"))) {

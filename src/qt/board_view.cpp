@@ -122,10 +122,10 @@ void BoardView::paintLabel(QPainter& p, const Label& label) const {
     p.fillRect(box, toQColor(style.back));
     p.save();
     p.setClipRect(box);
-    p.setFont(labelFont(style));
+    const QString caption = QString::fromStdString(label.caption);
+    p.setFont(fittedLabelFont(style, caption));
     p.setPen(toQColor(style.fore));
-    p.drawText(box, alignmentFlags(style.align) | Qt::AlignVCenter | Qt::TextSingleLine,
-               QString::fromStdString(label.caption));
+    p.drawText(box, alignmentFlags(style.align) | Qt::AlignVCenter | Qt::TextSingleLine, caption);
     p.restore();
 }
 

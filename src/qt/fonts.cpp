@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QString>
 #include <cmath>
 #include <cstdio>
+
+#include "frontend/display_diff.h"
 
 // The resource's registration lives in the generated qrc_fonts.cpp, which the linker keeps only
 // because this calls it; Q_INIT_RESOURCE has to stand outside any namespace.
@@ -44,6 +47,16 @@ QFont labelFont(const LabelStyle& style) {
     font.setPixelSize(static_cast<int>(std::lround(style.points * 96.0 / 72.0)));
     font.setBold(style.bold);
     font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+QFont fittedLabelFont(const LabelStyle& style, const QString& caption) {
+    QFont font = labelFont(style);
+    const double width = double(style.width) / kTwipsPerPixel;
+    const int smallest = font.pixelSize() * 3 / 4;
+    while (font.pixelSize() > smallest && QFontMetricsF(font).horizontalAdvance(caption) > width) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
     return font;
 }
 
