@@ -1,19 +1,221 @@
 // Spookwick: a maze chase for one player.
 
 #include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "qt/game_window.h"
+
+namespace {
+
+constexpr int kCannotStart = 1;
+
+[[noreturn]] void cannotStart(const QString& why) {
+    std::fprintf(stderr, "spookwick: %s\n", why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(kCannotStart);
+}
+
+// The platform names ("xcb", "wayland", "offscreen", ...) that the installed Qt platform plugins
+// provide, read from the plugins' metadata without loading them, in the folders Qt looks in.
+QSet<QString> installedPlatforms() {
+    QStringList dirs;
+    const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!own.isEmpty()) dirs << own;
+    for (const QString& base :
+         qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        dirs << base + QStringLiteral("/platforms");
+    }
+    dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    QSet<QString> names;
+    for (const QString& path : dirs) {
+        const QDir dir(path);
+        for (const QString& file : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+            const QJsonObject meta = QPluginLoader(dir.filePath(file)).metaData();
+            const QJsonArray keys = meta.value(QStringLiteral("MetaData"))
+                                        .toObject()
+                                        .value(QStringLiteral("Keys"))
+                                        .toArray();
+            for (const auto& key : keys) names.insert(key.toString().toLower());
+        }
+    }
+    return names;
+}
+
+// Whether a local socket at `path` (a leading '@' for Linux's abstract names) takes a connection.
+bool socketAnswers(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof(address.sun_path)) {
+        return false;
+    }
+    std::copy(path.begin(), path.end(), address.sun_path);
+    socklen_t length = sizeof(sa_family_t) + path.size();
+    if (path.startsWith('@')) {
+        address.sun_path[0] = '\0';
+    } else {
+        length += 1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Why the X display in DISPLAY cannot be reached, or an empty string when it can (or when it is a
+// network display, which only Qt can try).
+QString xDisplayProblem() {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) return QStringLiteral("DISPLAY is not set");
+    QByteArray host = display.left(display.lastIndexOf(':'));
+    if (!host.isEmpty() && host != "unix" && !host.startsWith('/')) return {};
+    QByteArray number = display.mid(display.lastIndexOf(':') + 1);
+    number = number.left(number.indexOf('.') < 0 ? number.size() : number.indexOf('.'));
+    bool isNumber = false;
+    number.toInt(&isNumber);
+    if (!isNumber) return {};
+    const QByteArray path = host.startsWith('/') ? display.left(display.lastIndexOf(':'))
+                                                 : "/tmp/.X11-unix/X" + number;
+    if (socketAnswers(path) || socketAnswers('@' + path)) return {};
+    return QStringLiteral("no X server answers on display %1").arg(QString::fromLocal8Bit(display));
+}
+
+// Why no Wayland compositor can be reached, or an empty string when one can.
+QString waylandProblem() {
+    if (!qgetenv("WAYLAND_SOCKET").isEmpty()) return {};
+    QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    if (name.isEmpty()) name = "wayland-0";
+    QByteArray path = name;
+    if (!name.startsWith('/')) {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty()) return QStringLiteral("XDG_RUNTIME_DIR is not set");
+        path = runtime + '/' + name;
+    }
+    if (socketAnswers(path)) return {};
+    return QStringLiteral("no Wayland compositor answers at %1").arg(QString::fromLocal8Bit(path));
+}
+
+QString missingPlugin(const QString& platform) {
+    if (platform == QLatin1String("wayland")) {
+        return QStringLiteral("the Qt Wayland platform plugin is not installed (Debian package "
+                              "qt6-wayland)");
+    }
+    return QStringLiteral("no Qt platform plugin \"%1\" is installed").arg(platform);
+}
+
+// Checks, before Qt would abort on it, that a platform Qt is going to try can open a window, and
+// leaves the process with a one-line reason when none can. Where the session is Wayland but the
+// Wayland plugin is missing, the game goes through X11 (XWayland) and says so once.
+void checkDisplay() {
+    const QSet<QString> platforms = installedPlatforms();
+    const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (asked.isEmpty()) {
+        const bool waylandSession = !qgetenv("WAYLAND_DISPLAY").isEmpty() ||
+                                    qgetenv("XDG_SESSION_TYPE") == "wayland";
+        const bool hasX = !qgetenv("DISPLAY").isEmpty();
+        if (!waylandSession && !hasX) {
+            cannotStart(QStringLiteral("no display to open a window on: neither WAYLAND_DISPLAY "
+                                       "nor DISPLAY is set"));
+        }
+        if (waylandSession && !platforms.contains(QStringLiteral("wayland"))) {
+            if (!hasX) {
+                cannotStart(missingPlugin(QStringLiteral("wayland")) +
+                            QStringLiteral("; install it to play on this Wayland desktop"));
+            }
+            std::fprintf(stderr, "spookwick: the Qt Wayland platform plugin is not installed "
+                                 "(qt6-wayland); running through X11\n");
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        }
+        if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") || !waylandSession) {
+            const QString problem = xDisplayProblem();
+            if (!problem.isEmpty()) cannotStart(problem);
+        }
+        return;
+    }
+    // QT_QPA_PLATFORM is a list tried in order, each entry a name with options after a colon.
+    QString first;
+    for (const QString& entry : asked.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+        QString problem;
+        if (!platforms.contains(name)) {
+            problem = missingPlugin(name);
+            if (name == QLatin1String("wayland")) {
+                problem += QStringLiteral("; install it, or unset QT_QPA_PLATFORM to use X11");
+            }
+        } else if (name == QLatin1String("xcb")) {
+            problem = xDisplayProblem();
+        } else if (name == QLatin1String("wayland") || name.startsWith(QLatin1String("wayland-"))) {
+            problem = waylandProblem();
+        }
+        if (problem.isEmpty()) return;
+        if (first.isEmpty()) first = problem;
+    }
+    cannotStart(first.isEmpty() ? QStringLiteral("QT_QPA_PLATFORM names no platform") : first);
+}
+
+// While the application object is made, Qt's messages are held back: if the platform still fails
+// to start, Qt would print several lines and abort; the player gets one line and a plain exit.
+QStringList heldMessages;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        QString why = QStringLiteral("cannot open a window");
+        for (const QString& held : heldMessages) {
+            if (!held.isEmpty()) {
+                why += QStringLiteral(": ") + held.section(QLatin1Char('\n'), 0, 0);
+                break;
+            }
+        }
+        cannotStart(why);
+    }
+    const QString category = context.category && qstrcmp(context.category, "default") != 0
+                                 ? QString::fromLatin1(context.category) + QStringLiteral(": ")
+                                 : QString();
+    heldMessages << category + text;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // On X11 a frame repaints a few small boxes 33 times a second. Through shared memory, Qt has
     // to wait for the X server before it paints over the boxes of the frame before, a round trip
     // per frame that costs more than sending the few kilobytes of pixels along with the request.
-    qputenv("QT_XCB_NO_MITSHM", "1");
+    // A player who sets the variable keeps their own choice.
+    if (qgetenv("QT_XCB_NO_MITSHM").isNull()) qputenv("QT_XCB_NO_MITSHM", "1");
+
+    checkDisplay();
+
+    // The desktop entry's name is the Wayland app id, by which the desktop finds the game's icon
+    // and menu entry; on X11 the window class "spookwick" matches the entry's StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.spookwick.Spookwick"));
+    QCoreApplication::setApplicationName(QStringLiteral("spookwick"));
 
     // The program takes no options: Qt sees only the program's name, whatever was typed after it.
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    const QtMessageHandler before = qInstallMessageHandler(holdStartupMessage);
     QApplication app(qtArgc, qtArgv);
+    qInstallMessageHandler(before);
+    for (const QString& held : heldMessages) {
+        std::fprintf(stderr, "%s\n", held.toLocal8Bit().constData());
+    }
+    heldMessages.clear();
+
     QApplication::setStyle(QStringLiteral("Fusion"));
     spookwick::GameWindow window;
     window.show();

@@ -13,4 +13,9 @@ QImage artImage(Art art);
 // The picture of `art` scaled to size x size by repeating pixels (nearest neighbour).
 QImage scaledArt(Art art, int size);
 
+// The window icon at size x size on a transparent background: one of the moons drawn for a size
+// of its own, enlarged by a whole number of times and centred. The most detailed drawing that
+// fills at least three quarters of the size is taken, so every pixel of it stays square and sharp.
+QImage iconImage(int size);
+
 }  // namespace spookwick

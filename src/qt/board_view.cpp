@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "qt/art_image.h"
+#include "qt/fonts.h"
 
 namespace spookwick {
 
@@ -17,16 +18,6 @@ QRect toQRect(const PixelBox& b) { return QRect(b.x, b.y, b.width, b.height); }
 QRectF twipRect(int left, int top, int width, int height) {
     constexpr double k = kTwipsPerPixel;
     return QRectF(left / k, top / k, width / k, height / k);
-}
-
-// Label sizes are in points; a pixel size fixed at 96 dots per inch keeps the layout the same on
-// every screen.
-QFont labelFont(const LabelStyle& style) {
-    QFont font(QString::fromLatin1(style.font));
-    font.setPixelSize(static_cast<int>(std::lround(style.points * 96.0 / 72.0)));
-    font.setBold(style.bold);
-    font.setStyleStrategy(QFont::PreferDefault);
-    return font;
 }
 
 int alignmentFlags(Align align) {
@@ -131,10 +122,10 @@ void BoardView::paintLabel(QPainter& p, const Label& label) const {
     p.fillRect(box, toQColor(style.back));
     p.save();
     p.setClipRect(box);
-    p.setFont(labelFont(style));
+    const QString caption = QString::fromStdString(label.caption);
+    p.setFont(fittedLabelFont(style, caption));
     p.setPen(toQColor(style.fore));
-    p.drawText(box, alignmentFlags(style.align) | Qt::AlignVCenter | Qt::TextSingleLine,
-               QString::fromStdString(label.caption));
+    p.drawText(box, alignmentFlags(style.align) | Qt::AlignVCenter | Qt::TextSingleLine, caption);
     p.restore();
 }
 

@@ -34,8 +34,8 @@ QString faceStyle(Rgb face) {
 
 QIcon windowIconFromArt() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(QPixmap::fromImage(scaledArt(Art::Icon, size)));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(QPixmap::fromImage(iconImage(size)));
     }
     return icon;
 }

@@ -1,4 +1,4 @@
-// Writes the game's icon, scaled from its 25 x 25 pixel art, as a PNG file. Run by the build:
+// Writes the game's icon at one size, from its own pixel art, as a PNG file. Run by the build:
 //   spookwick_icon SIZE FILE.png
 
 #include <QImage>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: size must be 1..1024\n", argv[0]);
         return 2;
     }
-    const QImage icon = spookwick::scaledArt(spookwick::Art::Icon, size);
+    const QImage icon = spookwick::iconImage(size);
     if (!icon.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;

@@ -5,6 +5,7 @@
 #include "vocab/pictures.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace spookwick {
@@ -728,6 +729,80 @@ constexpr Rows kMoon = {
     ".........................",
 };
 
+// The window icon drawn again for the small sizes a desktop shows it at, each on its own pixel
+// grid: lit from the upper right, amber rim on the lit side, grey limb in the shadow, a few craters.
+// '.' is transparent here.
+constexpr std::string_view kMoon16[] = {
+    "................",
+    ".....yyyyyy.....",
+    "...yyYYYYYYyy...",
+    "..yYYYYYYYLLYy..",
+    "..GYYYYYYYYLLy..",
+    ".GgYYyyYYYYYLYy.",
+    ".GgYYyyYYYYYLYy.",
+    ".GgYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYYy.",
+    ".GgYyYYYYyyYYYy.",
+    "..GgYYYYYyyYYy..",
+    "..GggYYYYYYYYy..",
+    "...GGggYYYYyy...",
+    ".....GGGGGy.....",
+    "................",
+};
+
+constexpr std::string_view kMoon22[] = {
+    "......................",
+    "........yyyyyy........",
+    "......yyYYYYYYyy......",
+    "....yyYYYYYYYYLLyy....",
+    "...yYYYYYYYYYYYLLYy...",
+    "...yYYYYYYYYYYYYLLy...",
+    "..GgYYyyyYYYYYYYYLYy..",
+    "..GgYYyyyYYYYYyYYLYy..",
+    ".GgYYYyyyYYYYYYYYYLYy.",
+    ".GgYYYYYYYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYyyyYYYYYy.",
+    "..GgYYyyYYYYyyyYYYYy..",
+    "..GgYYyyYYYYyyyYYYYy..",
+    "...GgYYYYYYYYYYYYYy...",
+    "...GggYYYYYYYYYYYYy...",
+    "....GGggYYYYYYYYyy....",
+    "......GGggggYYyy......",
+    "........GGGGyy........",
+    "......................",
+};
+
+constexpr std::string_view kMoon24[] = {
+    "........................",
+    ".........yyyyyy.........",
+    "......yyyYYYYYYyyy......",
+    ".....yYYYYYYYYYLLYy.....",
+    "....yYYYYYYYYYYYLLYy....",
+    "...yYYYYYYYYYYYYYYLYy...",
+    "..GgYYYyyyYYYYYYYYLLYy..",
+    "..GgYYYyyyYYYYYYYYYLYy..",
+    "..GgYYYyyyYYYYYyyYYLYy..",
+    ".GgYYYYYYYYYYYYyyYYYLYy.",
+    ".GgYYYYYYYYYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYYYYYYYYYYy.",
+    ".GgYYYYYYYYYYyyyYYYYYYy.",
+    "..GgYYyyYYYYYyyyYYYYYy..",
+    "..GgYYyyYYYYYyyyYYYYYy..",
+    "..GgYYYYYYYYYYYYYYYYYy..",
+    "...GgYYYYYYYYYYYYYYYy...",
+    "....GggYYYYYYYYYYYYy....",
+    ".....GGggYYYYYYYYyy.....",
+    "......GGGgggYYYyyy......",
+    ".........GGGGyy.........",
+    "........................",
+};
+
 // How a drawing is shown.
 enum class Look : std::uint8_t {
     Plain,
@@ -865,6 +940,51 @@ const ArtPixels& artPixels(Art art) {
     static const Gallery gallery;
     const auto index = static_cast<std::size_t>(art);
     return gallery.pixels[index < kArtCount ? index : 0];
+}
+
+namespace {
+
+struct IconDrawing {
+    int size;
+    const std::string_view* rows;
+};
+
+constexpr IconDrawing kIconDrawings[] = {
+    {16, kMoon16},
+    {22, kMoon22},
+    {24, kMoon24},
+    {kArtSize, kMoon.data()},
+};
+
+constexpr bool iconMapsWellFormed() {
+    for (const IconDrawing& icon : kIconDrawings) {
+        for (int y = 0; y < icon.size; ++y) {
+            if (static_cast<int>(icon.rows[y].size()) != icon.size) return false;
+            for (char key : icon.rows[y]) {
+                if (findInk(key) == nullptr) return false;
+            }
+        }
+    }
+    return true;
+}
+
+static_assert(std::size(kIconDrawings) == std::size(kIconSizes));
+static_assert(std::size(kMoon16) == 16 && std::size(kMoon22) == 22 && std::size(kMoon24) == 24);
+static_assert(iconMapsWellFormed(), "every icon map is a square of palette characters");
+
+}  // namespace
+
+std::vector<std::uint32_t> iconPixels(int size) {
+    for (const IconDrawing& icon : kIconDrawings) {
+        if (icon.size != size) continue;
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(size) * size);
+        for (int y = 0; y < size; ++y) {
+            for (char key : icon.rows[y]) pixels.push_back(key == '.' ? 0u : findInk(key)->argb);
+        }
+        return pixels;
+    }
+    return {};
 }
 
 }  // namespace spookwick

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "vocab/display.h"
 
@@ -15,5 +16,13 @@ using ArtPixels = std::array<std::uint32_t, kArtSize * kArtSize>;
 
 // The pixels of `art`; Art::None is all black.
 const ArtPixels& artPixels(Art art);
+
+// The window icon as drawn for one size of its own: 16, 22, 24 or 25 pixels square (25 is the
+// moon of Art::Icon), row by row as 0xAARRGGBB on a transparent background; empty for any other
+// size. Small sizes are drawn for themselves: a moon scaled down from 25 pixels turns lumpy.
+std::vector<std::uint32_t> iconPixels(int size);
+
+// The sizes iconPixels draws, smallest first.
+inline constexpr int kIconSizes[] = {16, 22, 24, kArtSize};
 
 }  // namespace spookwick
