@@ -17,6 +17,8 @@ import pathlib
 import re
 import sys
 
+import logging
+
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
@@ -90,6 +92,7 @@ def main():
         flavor, ext = "woff2", "woff2"
     except ImportError:
         flavor, ext = "woff", "woff"
+    logging.getLogger("fontTools").setLevel(logging.ERROR)  # tables it drops, e.g. FFTM
     text = shown_characters()
     options = subset.Options()
     options.flavor = flavor

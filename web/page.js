@@ -152,7 +152,8 @@
     c.fillStyle = hex(heap32[base]);
     c.fillRect(0, 0, W, H);
     drawRecords(c, base + 1, base + n);
-    const k = M._sw_key_target() >> 2;  // the key target: a black square above the board
+    M._sw_key_target();  // the key target: a black square above the board
+    const k = M._sw_out() >> 2;
     c.fillStyle = '#000';
     c.fillRect(heap32[k] / twip, heap32[k + 1] / twip, heap32[k + 2] / twip, heap32[k + 3] / twip);
   }
@@ -240,11 +241,10 @@
   }
 
   function placeButtons() {
-    const n = M._sw_buttons();
+    M._sw_buttons();
     const o = M._sw_out() >> 2;
     for (let b = 0; b < 3; ++b) {
-      const r = o + 8 * (b % 3);
-      if (r >= o + n) break;
+      const r = o + 8 * b;
       const el = buttons[b];
       // Whole pixels, as the desktop places its widgets.
       const x0 = Math.floor(heap32[r + 1] / twip), y0 = Math.floor(heap32[r + 2] / twip);
@@ -388,7 +388,8 @@
     // For the page's tests: what the game shows and how hard the page works.
     window.spookwick = {
       state() {
-        const s = M._sw_state() >> 2;
+        M._sw_state();
+        const s = M._sw_out() >> 2;
         return {
           score: heap32[s], lives: heap32[s + 1], paused: heap32[s + 2] === 1,
           now: heap32[s + 3], dropped: heap32[s + 4], realNow: Math.floor(now()),
