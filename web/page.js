@@ -31,7 +31,7 @@
   let wake = 0;     // the pending timeout, 0 when none
   let resizeQueued = false;
   const decoder = new TextDecoder();
-  const stats = { wakes: 0, frames: 0, drawn: 0 };
+  const stats = { wakes: 0, frames: 0, drawn: 0, firstFrame: 0, wakeMs: 0, wakeMaxMs: 0 };
 
   const now = () => performance.now() - origin;
 
@@ -290,10 +290,14 @@
   }
 
   function onWake() {
+    const begun = performance.now();
     wake = 0;
     ++stats.wakes;
     M._sw_catch_up(now());
     afterEvent();
+    const spent = performance.now() - begun;
+    stats.wakeMs += spent;
+    if (spent > stats.wakeMaxMs) stats.wakeMaxMs = spent;
   }
 
   function click(b) {
@@ -374,6 +378,7 @@
     syncButtons();
     layout();
     afterEvent();
+    stats.firstFrame = performance.now();  // ms since the page began to load
     if (!buttons[0].hidden) buttons[0].focus();
 
     buttons.forEach((el, b) => el.addEventListener('click', () => click(b)));
@@ -394,7 +399,8 @@
           score: heap32[s], lives: heap32[s + 1], paused: heap32[s + 2] === 1,
           now: heap32[s + 3], dropped: heap32[s + 4], realNow: Math.floor(now()),
           playing: M._sw_playing() === 1, wakes: stats.wakes, frames: stats.frames,
-          pending: wake !== 0,
+          pending: wake !== 0, firstFrame: stats.firstFrame, wakeMs: stats.wakeMs,
+          wakeMaxMs: stats.wakeMaxMs,
         };
       },
     };
