@@ -27,6 +27,7 @@ namespace spookwick {
 namespace {
 
 enum Record : std::int32_t { kLine = 1, kSprite = 2, kLabel = 3, kBox = 4 };
+constexpr std::size_t kMostBoxes = 48;
 
 std::int32_t packed(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
@@ -129,15 +130,17 @@ EMSCRIPTEN_KEEPALIVE int sw_fixed() {
     return static_cast<int>(game->out.size());
 }
 
-// One frame: the boxes that changed since the last frame (the whole client area when `all` is set
-// or the back colour changed), each as a box record, then the changing objects that touch them,
+// One frame: the boxes that changed since the last frame (the whole client area when `all` is set,
+// the back colour changed or very many changed), each as a box record, then the changing objects that touch them,
 // in drawing order. The first value says whether the cached picture must be made again.
 EMSCRIPTEN_KEEPALIVE int sw_frame(int all) {
     begin();
     PageGame& g = *game;
     g.boxes.clear();
     const bool backChanged = g.diff.collect(g.boxes);
-    if (all || backChanged) {
+    // Past a few dozen boxes (a new round puts every candy back) one copy of the whole picture
+    // costs less than a copy and a clip for each.
+    if (all || backChanged || g.boxes.size() > kMostBoxes) {
         g.boxes.clear();
         g.boxes.push_back({0, 0, kClientWidth, kClientHeight});
     }

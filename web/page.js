@@ -208,6 +208,7 @@
     board.style.height = cssH + 'px';
     board.style.left = left + 'px';
     board.style.top = top + 'px';
+    help.style.top = Math.min(room.h, top + cssH) + 'px';  // right under the board
     buttonBar.style.transform = `translate(${left}px, ${top}px) scale(${cssW / W}, ${cssH / H})`;
     buildCache();
     paint(true);

@@ -10,7 +10,7 @@ import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-const require = createRequire(path.join(process.env.SPOOKWICK_NPM_DIR || process.cwd(), 'x.js'));
+const require = createRequire(path.resolve(process.env.SPOOKWICK_NPM_DIR || process.cwd(), 'x.js'));
 const { chromium } = require('playwright-core');
 
 const types = {
@@ -19,11 +19,12 @@ const types = {
 };
 
 // Serves `root` on 127.0.0.1 at a port the system picks. Resolves to { url, close() }.
-export function serve(root) {
+export function serve(folder) {
+  const root = path.resolve(folder);
   const server = createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     let file = path.join(root, path.normalize(rel).replace(/^([/\\])+/, ''));
-    if (!file.startsWith(path.resolve(root))) file = '';
+    if (!file.startsWith(root)) file = '';
     if (file && existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
     if (!file || !existsSync(file)) {
       res.writeHead(404).end();
