@@ -212,6 +212,22 @@ try {
         'no tick lost or doubled: the game stays with the wall clock',
         `lag ${lag} ms, dropped ${after.dropped} ms`);
 
+  // --- Access keys, handled by the page itself ----------------------------------------------
+  await page.keyboard.press('Alt+q');
+  check(await waitFor(page, () => !document.getElementById('Cmdnew').hidden &&
+                               document.getElementById('Cmdquit').hidden, null, 1000),
+        'Alt+Q quits: the game is over and New game shows');
+  const over = await state(page);
+  await sleep(1000);
+  const overLater = await state(page);
+  check(overLater.wakes === over.wakes && !overLater.pending, 'game over: no timer runs');
+  await page.keyboard.press('Alt+n');
+  check(await waitFor(page, () => document.getElementById('Cmdnew').hidden, null, 1000),
+        'Alt+N sets up a new game');
+  await page.keyboard.press('Alt+s');
+  check(await waitFor(page, () => window.spookwick.state().playing, null, 6000),
+        'Alt+S starts it, and the countdown ends in play');
+
   const bigger = await browser.newContext({ viewport: { width: 800, height: 600 },
                                             deviceScaleFactor: 2 });
   const sharp = await openGame(bigger, errors);
