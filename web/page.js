@@ -223,6 +223,15 @@
     });
   }
 
+  // A change of pixel ratio alone (zoom, another screen) need not come with a resize event.
+  function watchRatio() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      onResize();
+      watchRatio();
+    }, { once: true });
+  }
+
   // --- Buttons ------------------------------------------------------------------------------
 
   // The model's caption marks the access key with '&': it is underlined.
@@ -259,6 +268,20 @@
     }
   }
 
+  // Whether button b's caption bytes differ from those last shown; cheaper than decoding them.
+  const shownCaptions = [null, null, null];
+  function captionChanged(b, at, length) {
+    const base = M._sw_text() + at;
+    const was = shownCaptions[b];
+    if (was && was.length === length) {
+      let same = true;
+      for (let i = 0; i < length && same; ++i) same = was[i] === heapU8[base + i];
+      if (same) return false;
+    }
+    shownCaptions[b] = heapU8.slice(base, base + length);
+    return true;
+  }
+
   // Shows before it hides, so that a focused button that hides hands the focus to the one the same
   // event has just shown.
   function syncButtons() {
@@ -271,7 +294,9 @@
         const r = o + 8 * b;
         const visible = heap32[r] === 1;
         if (visible !== (pass === 1)) continue;
-        setCaption(buttons[b], text(heap32[r + 6], heap32[r + 7]));
+        if (captionChanged(b, heap32[r + 6], heap32[r + 7])) {
+          setCaption(buttons[b], text(heap32[r + 6], heap32[r + 7]));
+        }
         if (buttons[b].hidden === visible) buttons[b].hidden = !visible;
         if (visible) shown.push(b);
       }
@@ -385,6 +410,7 @@
     buttons.forEach((el, b) => el.addEventListener('click', () => click(b)));
     window.addEventListener('keydown', onKeyDown, true);
     window.addEventListener('resize', onResize);
+    if (window.matchMedia) watchRatio();
     window.addEventListener('blur', onAway);
     document.addEventListener('visibilitychange', () => {
       if (document.hidden) onAway();

@@ -19,12 +19,11 @@ async function trace(browser, page, ms, during) {
   });
   await (during ? during() : sleep(ms));
   const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
-  // The renderer's main thread is the one that ran the page's frames.
-  const main = events.find((e) => e.name === 'TracingStartedInBrowser') &&
-    events.find((e) => e.name === 'CrRendererMain' || (e.name === 'thread_name' && e.args &&
-                       e.args.name === 'CrRendererMain'));
-  const thread = main ? [main.pid, main.tid] : null;
-  const onMain = (e) => !thread || (e.pid === thread[0] && e.tid === thread[1]);
+  // Renderers' main threads: the page's is one of them (the others run nothing of the page).
+  const mains = new Set(events.filter((e) => e.name === 'thread_name' && e.args &&
+                                            e.args.name === 'CrRendererMain')
+                              .map((e) => `${e.pid}:${e.tid}`));
+  const onMain = (e) => mains.has(`${e.pid}:${e.tid}`);
   const timers = events.filter((e) => e.ph === 'X' && e.name === 'TimerFire' && onMain(e));
   const callbacks = events.filter((e) => e.ph === 'X' && CALLBACKS.has(e.name) && onMain(e));
   return { timers, callbacks };
