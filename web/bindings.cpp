@@ -3,7 +3,7 @@
 // the game; it draws what these functions describe and hands on keys, clicks and the time.
 //
 // What is drawn travels as records of 32-bit integers in one buffer (sw_out) with their text in
-// another (sw_text), so a frame costs one call and no allocation on either side:
+// another (sw_text), so a frame costs one call and the buffers, once grown, are reused:
 //   1 line    x1 y1 x2 y2 width rgb                     (twips, pixels, 0xRRGGBB)
 //   2 sprite  left top width height art                 (twips, art index)
 //   3 label   left top width height fore back font points*100 bold align textAt textLength
