@@ -102,7 +102,7 @@ def main():
     options.desubroutinize = True
     total = 0
     for name, family, weight, source, _ in FONTS:
-        font = TTFont(source)
+        font = TTFont(source, recalcTimestamp=False)  # the same files from every build
         subsetter = subset.Subsetter(options)
         subsetter.populate(text=text)
         subsetter.subset(font)
