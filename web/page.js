@@ -339,7 +339,8 @@
   // The game's key code: the legacy key codes are the game's own (arrows 37..40, F12 123,
   // letters 65..90). P and Pause pause as F12 does, since a desktop browser keeps F12 for itself.
   function gameCode(e) {
-    if (e.key === 'p' || e.key === 'P' || e.key === 'Pause' || e.key === 'F12') return F12;
+    if (e.key === 'Pause' || e.key === 'F12') return F12;
+    if ((e.key === 'p' || e.key === 'P') && !e.ctrlKey) return F12;  // Ctrl+P stays the browser's
     const code = e.keyCode | 0;
     return code >= 1 && code <= 255 ? code : 255;
   }
@@ -364,7 +365,7 @@
       e.preventDefault();
       return;
     }
-    if (code === F12 || (code >= 37 && code <= 40) || code === 32) e.preventDefault();
+    if (code === F12 || (code >= 37 && code <= 40) || code === 32) e.preventDefault();  // no scroll
     M._sw_key(code, shiftState(e), now());
     afterEvent();
   }
