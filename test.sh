@@ -37,7 +37,7 @@ if [ "${1:-}" != --full ]; then
     if [ $# -gt 0 ]; then
         run build/test "$@"
     else
-        run build/test -LE 'long|real-window'
+        run build/test -LE 'long|real-window|web'
     fi
     exit
 fi

@@ -2,18 +2,28 @@
 # Installs the Debian packages that are missing, and nothing when all are there.
 #   scripts/deps.sh play   what building and running the game needs
 #   scripts/deps.sh test   that, plus what the tests and benchmarks need
+#   scripts/deps.sh web    what ./web.sh needs to build the browser page
 set -euo pipefail
 
 play=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation2)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev)
+# The browser page: emscripten (with its node), the font tools, the fonts it serves, and GoogleTest's
+# sources for the replay tests under node.
+web=(emscripten python3-fonttools python3-brotli fonts-liberation2 fonts-dejavu-core googletest)
+# The web tests: the browser they drive (playwright-core itself comes from npm, tests/web/).
+test+=("${web[@]}" chromium)
 
 wanted=("${play[@]}")
 [ "${1:-play}" = test ] && wanted+=("${test[@]}")
+[ "${1:-play}" = web ] && wanted=("${web[@]}")
 
 missing=()
 for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm installs the web tests' browser driver. A node from outside Debian brings its own npm, and
+# Debian's npm package would not install beside it: ask for it only when there is no npm at all.
+if [ "${1:-play}" = test ] && ! command -v npm > /dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

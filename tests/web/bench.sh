@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The browser build's figures, in one run: game ticks per second of the replay corpus natively and
+# under node (same code, same machine, one after the other), the page's sizes gzip-compressed, and
+# the Chromium trace figures of perf.mjs. Builds what it needs under build/.
+#   tests/web/bench.sh [SECONDS_PER_SCREEN]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+./web.sh build/web build/web-wasm spookwick_replay_bench > /dev/null
+cmake -S web -B build/web-bench-native -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build/web-bench-native -j"$jobs" --target spookwick_replay_bench > /dev/null
+
+for round in 1 2 3; do
+    echo "native: $(build/web-bench-native/spookwick_replay_bench)"
+    echo "node:   $(node build/web-wasm/spookwick_replay_bench.js)"
+done
+
+size() { gzip -9c "$1" | wc -c; }
+wasm=$(size build/web/spookwick.wasm) js=$(size build/web/spookwick.js) page=$(size build/web/page.js)
+html=$(size build/web/index.html)
+fonts=$(cat build/web/fonts/*.woff2 | wc -c)
+echo "gzip -9: spookwick.wasm $wasm + spookwick.js $js = $((wasm + js)) bytes;" \
+     "page.js $page, index.html $html; fonts (woff2, already compressed) $fonts bytes"
+
+npm_dir=build/web-npm
+mkdir -p "$npm_dir"
+if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
+   [ ! -d "$npm_dir/node_modules/playwright-core" ]; then
+    cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
+    (cd "$npm_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund > /dev/null)
+fi
+SPOOKWICK_NPM_DIR=$npm_dir node tests/web/perf.mjs build/web "${1:-10}"

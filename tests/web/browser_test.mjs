@@ -1,0 +1,271 @@
+// The page in a real browser: Debian's Chromium, headless, driven by playwright-core.
+//   node browser_test.mjs SITE_DIR DESKTOP_FRAME.png OUT_DIR
+// SITE_DIR is the folder ./web.sh writes; DESKTOP_FRAME.png the desktop window's first frame
+// (spookwick_desktop_frame); OUT_DIR gets the screenshots. Serves the folder itself on a free port
+// and stops its server and browser at the end. Exit 0 pass, 1 fail, 77 no browser.
+
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+import { chromiumPath, compare, launch, rgb, serve } from './harness.mjs';
+
+const [site, reference, out] = process.argv.slice(2);
+if (!site || !reference || !out) {
+  console.error('usage: browser_test.mjs SITE_DIR DESKTOP_FRAME.png OUT_DIR');
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+const executable = chromiumPath();
+if (!executable) {
+  console.log('SKIP: no chromium on PATH');
+  process.exit(77);
+}
+
+const W = 1224, H = 632, HELP = 22;
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) ++failures;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(page, predicate, arg, timeout = 8000) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+const state = (page) => page.evaluate(() => window.spookwick.state());
+
+async function boardShot(page, name) {
+  const file = path.join(out, name);
+  await page.screenshot({ path: file, clip: { x: 0, y: 0, width: W, height: H } });
+  return file;
+}
+
+async function openGame(context, errors) {
+  const page = await context.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') errors.push(`${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));
+  await page.goto(server.url);
+  const ready = await waitFor(page, () => document.documentElement.dataset.ready === '1', null, 10000);
+  if (!ready) throw new Error('the page did not start');
+  // Real focus: the page gains and loses it as tabs are brought to the front.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+  await page.bringToFront();
+  return page;
+}
+
+// Steers until the score rises: each arrow for a while, in turn.
+async function steerUntilScore(page) {
+  const before = (await state(page)).score;
+  for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'ArrowLeft']) {
+    await page.keyboard.press(key);
+    if (await waitFor(page, (s) => window.spookwick.state().score > s, before, 2500)) return true;
+  }
+  return false;
+}
+
+// Brings another tab to the front and this one back; pauses a game in play. Returns whether the
+// page paused, and whether it was playing before.
+async function awayAndBack(page, other) {
+  const wasPlaying = (await state(page)).playing;
+  await other.bringToFront();
+  const paused = await waitFor(page, () => window.spookwick.state().paused, null, wasPlaying ? 2000 : 1);
+  await page.bringToFront();
+  return { wasPlaying, paused };
+}
+
+async function jsHeap(cdp) {
+  await cdp.send('HeapProfiler.collectGarbage');
+  return (await cdp.send('Runtime.getHeapUsage')).usedSize;
+}
+
+const server = await serve(site);
+let browser;
+try {
+  browser = await launch(executable);
+  const errors = [];
+  const context = await browser.newContext({ viewport: { width: W, height: H + HELP },
+                                             deviceScaleFactor: 1 });
+  const page = await openGame(context, errors);
+
+  // --- The first frame is the desktop's -------------------------------------------------------
+  const first = await boardShot(page, 'first-frame.png');
+  const diff = compare(rgb(first), rgb(reference), W, H);
+  check(diff.share < 0.005 && diff.worst < 0.35, 'first frame matches the desktop window',
+        `${(diff.share * 100).toFixed(2)} % of pixels differ, worst 16x16 block ` +
+        `${(diff.worst * 100).toFixed(0)} % at ${diff.at}`);
+  check(await page.evaluate(() => document.activeElement.id) === 'Cmdstart', 'Start has the focus');
+
+  // --- Start, countdown, steering -------------------------------------------------------------
+  await page.click('#Cmdstart');
+  check(await page.isHidden('#Cmdstart') && await page.isVisible('#Cmdquit'),
+        'Start hides and Quit shows once clicked');
+  check(await waitFor(page, () => window.spookwick.state().playing, null, 6000),
+        'the countdown ends in play');
+  await boardShot(page, 'playing.png');
+  check(await steerUntilScore(page), 'steering with the arrows eats candies: the score rises',
+        `score ${(await state(page)).score}`);
+
+  // --- F12 pauses: nothing changes for two seconds ---------------------------------------------
+  await page.keyboard.press('F12');
+  check(await waitFor(page, () => window.spookwick.state().paused, null, 1000), 'F12 pauses');
+  const pausedAt = await state(page);
+  const shotA = await boardShot(page, 'paused-a.png');
+  await sleep(2000);
+  const shotB = await boardShot(page, 'paused-b.png');
+  const pausedLater = await state(page);
+  const still = compare(rgb(shotA), rgb(shotB), W, H);
+  check(still.share === 0, 'paused, the screen does not change for 2 s',
+        `${(still.share * 100).toFixed(3)} % changed`);
+  check(pausedLater.wakes === pausedAt.wakes && pausedLater.frames === pausedAt.frames &&
+        !pausedLater.pending, 'paused, the page runs no timer and draws nothing',
+        `${pausedLater.wakes - pausedAt.wakes} wakes, ${pausedLater.frames - pausedAt.frames} frames`);
+  await page.keyboard.press('p');
+  check(await waitFor(page, () => !window.spookwick.state().paused, null, 1000), 'P resumes');
+
+  // --- Out of sight, out of focus -------------------------------------------------------------
+  // Headless Chromium keeps a background tab's visibilityState "visible" (it has no windows to
+  // hide), so the hidden state is told to the page as a browser tells it: visibilityState reads
+  // "hidden" and a visibilitychange event follows. Focus moves for real between tabs.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  check(await waitFor(page, () => window.spookwick.state().paused, null, 1000),
+        'a hidden tab pauses the game');
+  await page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  check((await state(page)).paused, 'showing the tab again leaves it paused until F12 or P');
+  await page.keyboard.press('p');
+  const other = await context.newPage();
+  // The first change of front tab after a tab opens moves no focus event; settle that first.
+  await other.bringToFront();
+  await page.bringToFront();
+  await sleep(100);
+  if ((await state(page)).paused) await page.keyboard.press('p');
+  const away = await awayAndBack(page, other);
+  check(away.wasPlaying && away.paused, 'another tab in front pauses the game');
+  await boardShot(page, 'away.png');
+  await page.keyboard.press('F12');
+  check(await waitFor(page, () => !window.spookwick.state().paused, null, 1000), 'F12 resumes');
+
+  // --- Bad input: tab switches, resizing, held keys, hidden buttons --------------------------
+  const cdp = await context.newCDPSession(page);
+  const heapFirst = [];
+  let missedPauses = 0, cycles = 0;
+  for (let i = 0; i < 100; ++i) {
+    const a = await awayAndBack(page, other);
+    if (a.wasPlaying !== a.paused) ++missedPauses;
+    if ((await state(page)).paused) await page.keyboard.press(i % 2 ? 'p' : 'F12');
+    ++cycles;
+    if (i === 0) heapFirst.push(await jsHeap(cdp));
+  }
+  const heapAfter = await jsHeap(cdp);
+  check(missedPauses === 0, '100 tab switches: each pauses a game in play, none pauses another',
+        `${missedPauses} of ${cycles} wrong`);
+  check(heapAfter - heapFirst[0] < 256 * 1024, 'memory after 100 switches as after the first',
+        `JS heap ${heapFirst[0]} then ${heapAfter} bytes`);
+
+  for (let i = 0; i < 40; ++i) {
+    await page.setViewportSize({ width: 500 + ((i * 97) % 1100), height: 300 + ((i * 61) % 700) });
+    await sleep(15);
+  }
+  await page.setViewportSize({ width: W, height: H + HELP });
+  for (let i = 0; i < 60; ++i) await page.keyboard.down('ArrowLeft');  // held: repeats
+  await page.keyboard.up('ArrowLeft');
+  for (let i = 0; i < 20; ++i) await page.keyboard.down('p');  // a held pause key toggles once
+  await page.keyboard.up('p');
+  const heldPause = (await state(page)).paused;
+  if (heldPause) await page.keyboard.press('p');
+  const clicked = await page.evaluate(() => {
+    let n = 0;
+    for (const b of document.querySelectorAll('#buttons button')) {
+      if (b.hidden) {
+        b.click();
+        ++n;
+      }
+    }
+    return n;
+  });
+  await sleep(100);
+  await page.keyboard.press('Shift');  // an event: the page brings the game up to the wall clock
+  const after = await state(page);
+  check(clicked > 0 && await page.isVisible('#Cmdquit'), 'clicks on hidden buttons do nothing',
+        `${clicked} hidden buttons clicked`);
+  // The game's clock is the wall clock less what stalls dropped: it never runs ahead (a doubled
+  // tick), and keeps up (a lost one). Only a stall of the machine beyond the catch-up bound drops
+  // time; a loaded machine may cause a few, so the bound on what was dropped is loose.
+  const lag = after.realNow - after.now - after.dropped;
+  check(lag >= 0 && lag <= 1000 && after.dropped <= 2000,
+        'no tick lost or doubled: the game stays with the wall clock',
+        `lag ${lag} ms, dropped ${after.dropped} ms`);
+
+  // --- Access keys, handled by the page itself ----------------------------------------------
+  await page.keyboard.press('Alt+q');
+  check(await waitFor(page, () => !document.getElementById('Cmdnew').hidden &&
+                               document.getElementById('Cmdquit').hidden, null, 1000),
+        'Alt+Q quits: the game is over and New game shows');
+  const over = await state(page);
+  await sleep(1000);
+  const overLater = await state(page);
+  check(overLater.wakes === over.wakes && !overLater.pending, 'game over: no timer runs');
+  await page.keyboard.press('Alt+n');
+  check(await waitFor(page, () => document.getElementById('Cmdnew').hidden, null, 1000),
+        'Alt+N sets up a new game');
+  await page.keyboard.press('Alt+s');
+  check(await waitFor(page, () => window.spookwick.state().playing, null, 6000),
+        'Alt+S starts it, and the countdown ends in play');
+
+  const bigger = await browser.newContext({ viewport: { width: 800, height: 600 },
+                                            deviceScaleFactor: 2 });
+  const sharp = await openGame(bigger, errors);
+  const sizes = await sharp.evaluate(() => {
+    const c = document.getElementById('board');
+    return { width: c.width, height: c.height, css: c.getBoundingClientRect().width,
+             left: c.getBoundingClientRect().left, top: c.getBoundingClientRect().top };
+  });
+  const scale = Math.min(800 / W, (600 - HELP) / H);
+  check(Math.abs(sizes.width - Math.round(W * scale * 2)) <= 1 &&
+        Math.abs(sizes.css - W * scale) <= 1 && Math.abs(sizes.left) <= 1 && sizes.top > 1,
+        'at 200 % the canvas has two pixels per CSS pixel and the board fits, centred',
+        JSON.stringify(sizes));
+  await sharp.screenshot({ path: path.join(out, 'scaled-200.png') });
+  await bigger.close();
+
+  check(errors.length === 0, 'no error or warning in the console', errors.slice(0, 5).join(' | '));
+
+  // --- No scripts, no WebAssembly --------------------------------------------------------------
+  const noScript = await browser.newContext({ javaScriptEnabled: false });
+  const p1 = await noScript.newPage();
+  await p1.goto(server.url);
+  check((await p1.textContent('body')).includes('Scripts are'), 'scripts off: a plain message');
+  await noScript.close();
+  const noWasm = await browser.newContext();
+  const p2 = await noWasm.newPage();
+  await p2.addInitScript(() => { delete window.WebAssembly; });
+  await p2.goto(server.url);
+  check(await waitFor(p2, () => !document.getElementById('unsupported').hidden, null, 3000),
+        'no WebAssembly: a plain message instead of a blank board');
+  await p2.screenshot({ path: path.join(out, 'no-wasm.png') });
+  await noWasm.close();
+} catch (e) {
+  check(false, 'the test ran to its end', e && e.stack || String(e));
+} finally {
+  if (browser) await browser.close();
+  await server.close();
+}
+writeFileSync(path.join(out, 'result.txt'), failures ? `${failures} failed\n` : 'passed\n');
+process.exit(failures ? 1 : 0);

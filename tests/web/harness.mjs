@@ -1,0 +1,98 @@
+// What the browser tests and the performance figures share: a static file server for the built
+// page on a free port, Debian's Chromium started through playwright-core, and a pixel comparison.
+//
+// playwright-core is the driver without browsers of its own: it downloads nothing and is pointed
+// at the chromium on PATH (Debian's), so the tests run the browser the machine has.
+
+import { execFileSync } from 'node:child_process';
+import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const require = createRequire(path.resolve(process.env.SPOOKWICK_NPM_DIR || process.cwd(), 'x.js'));
+const { chromium } = require('playwright-core');
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.woff2': 'font/woff2', '.woff': 'font/woff', '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves `root` on 127.0.0.1 at a port the system picks. Resolves to { url, close() }.
+export function serve(folder) {
+  const root = path.resolve(folder);
+  const server = createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    let file = path.join(root, path.normalize(rel).replace(/^([/\\])+/, ''));
+    if (!file.startsWith(root)) file = '';
+    if (file && existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
+    if (!file || !existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`,
+                close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }) });
+    });
+  });
+}
+
+export function chromiumPath() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (dir && existsSync(p)) return p;
+    }
+  }
+  return null;
+}
+
+// Headless Chromium, quiet: no network of its own, no updates, no sync, no GPU. The sandbox cannot
+// start as root, so there (only there) it is switched off.
+export async function launch(executablePath) {
+  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--no-first-run', '--disable-gpu'];
+  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath, headless: true, args, chromiumSandbox: false });
+}
+
+// A PNG's pixels as RGB bytes (ImageMagick).
+export function rgb(file) {
+  return execFileSync('convert', [file, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 27 });
+}
+
+// Compares two RGB pictures of `width` x `height` in blocks of 16 x 16 pixels: a pixel differs when
+// a channel is off by more than 64. Gives the share of differing pixels overall and in the worst
+// block, and where that block is. Font rendering and antialiased slants leave a scatter of
+// differing pixels along glyph edges; a picture, label or line that is missing, moved or in the
+// wrong colour fills a block.
+export function compare(a, b, width, height) {
+  const B = 16;
+  let total = 0, worst = 0, at = [0, 0];
+  for (let by = 0; by < height; by += B) {
+    for (let bx = 0; bx < width; bx += B) {
+      let n = 0, count = 0;
+      for (let y = by; y < Math.min(height, by + B); ++y) {
+        for (let x = bx; x < Math.min(width, bx + B); ++x) {
+          const i = 3 * (y * width + x);
+          ++count;
+          const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]),
+                             Math.abs(a[i + 2] - b[i + 2]));
+          if (d > 64) ++n;
+        }
+      }
+      total += n;
+      if (n / count > worst) {
+        worst = n / count;
+        at = [bx, by];
+      }
+    }
+  }
+  return { share: total / (width * height), worst, at };
+}

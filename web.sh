@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds Spookwick for the browser (installing emscripten and the font tools when missing) and lays
+# out the static page: index.html, page.js, spookwick.js, spookwick.wasm and the fonts with their
+# licences. Any static web host serves the folder; to try it here:
+#   python3 -m http.server -d build/web      then open http://localhost:8000/
+#
+#   ./web.sh [OUT_DIR [BUILD_DIR [TARGET...]]]
+# default build/web and build/web-wasm; further targets of web/CMakeLists.txt are built too (the
+# tests build spookwick_replay_tests, the replay corpus for node).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+out=${1:-build/web}
+build=${2:-build/web-wasm}
+shift $(( $# < 2 ? $# : 2 ))
+scripts/deps.sh web
+mkdir -p "$out" "$build"
+out=$(cd "$out" && pwd)
+build=$(cd "$build" && pwd)
+
+# emscripten's tools look for their acorn where Debian puts it, also when the node on PATH is not
+# Debian's; its cache of system libraries must be writable.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+if [ ! -w /usr/share/emscripten/cache ]; then
+    export EM_CACHE=$build/emcache
+    mkdir -p "$EM_CACHE"
+fi
+
+emcmake cmake -S web -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$build" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target spookwick_web "$@"
+
+mkdir -p "$out/fonts"
+cp web/index.html web/page.js "$build/spookwick.js" "$build/spookwick.wasm" "$out/"
+/usr/bin/python3 web/make_fonts.py "$out/fonts"
+echo "web: $out is ready; try it with: python3 -m http.server -d $out"
