@@ -7,6 +7,11 @@ set -euo pipefail
 play=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation2)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev)
 
+# --- Installing and packaging: the Wayland platform plugin for play; for the tests the Wayland
+# compositor, the DejaVu fonts of the font test, and what builds and checks the Debian package.
+play+=(qt6-wayland)
+test+=(weston fonts-dejavu-core dpkg-dev file lintian appstream desktop-file-utils)
+
 wanted=("${play[@]}")
 [ "${1:-play}" = test ] && wanted+=("${test[@]}")
 
