@@ -2,6 +2,16 @@
 # spookwick_<version>_amd64.deb. What goes in is what `cmake --install` installs (src/app), under
 # /usr; the executable lands in /usr/games.
 
+# The program is built the way Debian builds its packages' programs (what dpkg-buildflags gives
+# with hardening=+all): fortified libc calls, stack protector, and a read-only GOT after start.
+if(NOT SPOOKWICK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  foreach(target spookwick_game spookwick_view spookwick)
+    target_compile_options(${target} PRIVATE -fstack-protector-strong
+      $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  endforeach()
+  target_link_options(spookwick PRIVATE -Wl,-z,relro -Wl,-z,now)
+endif()
+
 set(CPACK_PACKAGE_NAME spookwick)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Spookwick developers")
@@ -22,13 +32,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Arial to, and the Wayland platform plugin, which Qt loads at run time and no library names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "maze chase game for one player
- Steer a boy with the arrow keys through a haunted maze and eat its candies,
- while a balloon, a pumpkin lantern, a skull and a ghost leave their pen one by
- one and roam the corridors. A monster's touch costs a life; three lives make a
- game. Now and then an object turns up below the pen: walk onto it and it sends
- a helper that kills, weakens or slows the monsters it meets.
- .
- The game runs natively on Wayland and on X11.")
+# The long description below the summary line; CPack indents it and marks the empty line.
+set(CPACK_PACKAGE_DESCRIPTION "Steer a boy with the arrow keys through a haunted maze and eat its candies,
+while a balloon, a pumpkin lantern, a skull and a ghost leave their pen one by
+one and roam the corridors. A monster's touch costs a life; three lives make a
+game. Now and then an object turns up below the pen: walk onto it and it sends
+a helper that kills, weakens or slows the monsters it meets.
+
+The game runs natively on Wayland and on X11.")
 
 include(CPack)

@@ -13,6 +13,11 @@ web=(emscripten python3-fonttools python3-brotli fonts-liberation2 fonts-dejavu-
 # The web tests: the browser they drive (playwright-core itself comes from npm, tests/web/).
 test+=("${web[@]}" chromium)
 
+# --- Installing and packaging: the Wayland platform plugin for play; for the tests the Wayland
+# compositor, the DejaVu fonts of the font test, and what builds and checks the Debian package.
+play+=(qt6-wayland)
+test+=(weston fonts-dejavu-core dpkg-dev file lintian appstream desktop-file-utils)
+
 wanted=("${play[@]}")
 [ "${1:-play}" = test ] && wanted+=("${test[@]}")
 [ "${1:-play}" = web ] && wanted=("${web[@]}")

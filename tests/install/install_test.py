@@ -3,7 +3,7 @@
 configures it, only the executable built (`--target spookwick`), then `cmake --install` into a
 DESTDIR under the prefix /usr. Every file a desktop needs must be there and well formed: the
 executable in /usr/games, the desktop entry starting it by that path, the icon at every size as an
-RGBA PNG with transparent corners, the AppStream metadata with a release entry for this version,
+RGBA PNG with transparent corners and as an SVG, the AppStream metadata with a release entry for this version,
 the manual page, the licence and the changelog. Where desktop-file-validate and appstreamcli are
 installed, the installed files must pass them.
 
@@ -115,6 +115,12 @@ def main():
             problems.append("the %d px icon's corners are not transparent" % size)
         if rows[size // 2][size // 2][3] != 255:
             problems.append("the %d px icon's middle is not opaque" % size)
+
+    svg = need("share/icons/hicolor/scalable/apps/spookwick.svg")
+    if svg:
+        text = open(svg, encoding="utf-8").read()
+        if not re.search(r'<svg [^>]*viewBox="0 0 25 25"', text) or text.count("<rect ") < 25:
+            problems.append("the scalable icon is not the 25 x 25 moon drawn in squares")
 
     metainfo = need("share/metainfo/%s.metainfo.xml" % APP_ID)
     if metainfo:
