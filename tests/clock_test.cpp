@@ -30,16 +30,27 @@ TEST(Clock, NoiseTimerRunsFromConstructionAtTwoMilliseconds) {
 }
 
 TEST(Clock, TimersDueTogetherTickInTableOrder) {
-    // Tmr1 (every 2 ms) and Tmr5 (every 20 ms) are both due at 20 ms. Tmr1 comes first in the
-    // table and takes the tenth value, so Tmr5 draws the eleventh and twelfth.
-    Game g;
-    g.frm.Tmr1.enabled = true;
-    g.frm.Tmr5.enabled = true;
-    g.frm.gs.itemactive = 0;
-    g.random.push({0, 0, 0, 0, 0, 0, 0, 0, 0, 0.1, 0.2, 0.3});
-    g.frm.advance(20);
-    EXPECT_EQ(g.frm.gs.roll15a, 3);
-    EXPECT_EQ(g.frm.gs.roll15b, 4);
+    // Tmr4 (the show of an offer) and Tmr5 (the offer trigger) both draw, and both are due at
+    // 20 ms: Tmr4 comes first in the table and takes the first value, Tmr5 the next two. With the
+    // noise timer on as well, its tick of that millisecond comes before both and takes the first.
+    struct Case {
+        bool noise;
+        std::initializer_list<double> values;
+    };
+    for (const Case& c : {Case{false, {0.0, 0.5, 0.9}}, Case{true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0.99, 0.0, 0.5, 0.9}}}) {
+        SCOPED_TRACE(c.noise ? "with the noise timer" : "without the noise timer");
+        Game g;
+        g.frm.Tmr1.enabled = c.noise;
+        g.frm.Tmr4.interval = 20;
+        g.frm.Tmr4.enabled = true;
+        g.frm.Tmr5.enabled = true;
+        g.random.push(c.values);
+        g.frm.advance(20);
+        EXPECT_EQ(g.frm.gs.itemno, 1);    // Tmr4 drew 0.0: the Gun
+        EXPECT_EQ(g.frm.gs.roll15a, 7);   // then Tmr5 drew 0.5 and 0.9
+        EXPECT_EQ(g.frm.gs.roll15b, 13);
+        EXPECT_TRUE(g.random.values.empty());
+    }
 }
 
 TEST(Clock, TickDisabledByAnEarlierHandlerOfTheSameMillisecondIsDropped) {
@@ -108,6 +119,109 @@ TEST(Clock, IdlePenAndDeathTimersDoNotWakeTheView) {
     f.Pic1.enabled = false;
     f.advance(500);
     EXPECT_TRUE(f.Pic1.enabled);
+}
+
+
+// ---- Faults in the clock's use: it stops with a message rather than spin -----------------------
+
+TEST(ClockDeathTest, ATimerThatCannotMoveTheClockOnStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        Timer Frmhw::*timer;
+        int interval;
+        const char* message;
+    };
+    for (const Case& c : {Case{"the noise timer at 0 ms", &Frmhw::Tmr1, 0, "timer Tmr1 runs with an interval of 0 ms"},
+                          Case{"the game tick at 0 ms", &Frmhw::Tmr3, 0, "timer Tmr3 runs with an interval of 0 ms"},
+                          Case{"a death timer at -500 ms", &Frmhw::Tmrkuolo2, -500, "timer Tmrkuolo2 .*-500 ms"}}) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.frm.advance(7);
+        (g.frm.*c.timer).interval = c.interval;
+        (g.frm.*c.timer).enabled = true;
+        EXPECT_DEATH(g.frm.advance(100), c.message);
+    }
+}
+
+TEST(ClockDeathTest, ASlotOutsideTheTimerTableStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Game g;
+    EXPECT_DEATH(g.frm.timerAt(22), "no timer in slot 22");
+    EXPECT_DEATH(g.frm.timerAt(-1), "no timer in slot -1");
+    EXPECT_DEATH((void)g.frm.nextTickOf(99), "no timer in slot 99");
+    EXPECT_EQ(&g.frm.timerAt(21), &g.frm.Tmrkuolo5);
+    EXPECT_EQ(&g.frm.timerAt(8), &g.frm.Tmre[0]);
+    EXPECT_EQ(&g.frm.timerAt(16), &g.frm.Tmre[8]);
+}
+
+// ---- The model is a value ----------------------------------------------------------------------
+
+TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
+    // Monsters out, the Spot light in use, the noise timer on: much of what the clock drives.
+    SeededRandom random(31);
+    Frmhw original(random);
+    original.Cmdstart_Click();
+    original.advance(3000);
+    original.Pic1_KeyDown(37, 0);
+    original.advance(14000);
+    ASSERT_GE(original.gs.outcount, 2);
+    original.spotlightStart();
+    original.advance(45);
+
+    Frmhw copy = original;
+    const SeededRandom atCopy = random;
+    const GameState before = original.gs;
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot)
+        EXPECT_EQ(copy.nextTickOf(slot), original.nextTickOf(slot)) << "slot " << slot;
+
+    // The copy plays on; the original stands still, its timers untouched.
+    copy.Pic1_KeyDown(40, 0);
+    copy.advance(5000);
+    EXPECT_EQ(copy.now(), original.now() + 5000);
+    EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(before));
+    EXPECT_FALSE(testing::stateFields(copy.gs) == testing::stateFields(before));
+
+    // The original, from the same stream, plays the same 5 s the same way.
+    const SeededRandom afterCopy = random;
+    random = atCopy;
+    original.Pic1_KeyDown(40, 0);
+    original.advance(5000);
+    EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(copy.gs));
+    EXPECT_EQ(original.Imgvih3.left, copy.Imgvih3.left);
+    EXPECT_EQ(original.Linetime[8].x2, copy.Linetime[8].x2);
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot)
+        EXPECT_EQ(copy.nextTickOf(slot), original.nextTickOf(slot)) << "slot " << slot;
+    EXPECT_EQ(random.nextBits(), SeededRandom(afterCopy).nextBits());
+}
+
+TEST(Clock, NextTickOfSeesTimersSwitchedSinceTheLastLook) {
+    Game g;
+    g.frm.advance(100);
+    EXPECT_EQ(g.frm.nextTickOf(2), -1);
+    g.frm.Tmr3.enabled = true;  // not yet seen by the clock: counts from now
+    EXPECT_EQ(g.frm.nextTickOf(2), 130);
+    g.frm.advance(40);
+    EXPECT_EQ(g.frm.nextTickOf(2), 160);
+    g.frm.Tmr3.enabled = false;
+    EXPECT_EQ(g.frm.nextTickOf(2), -1);
+}
+
+TEST(Clock, ATimerAKeySwitchedOffAndTheCallerOnAgainTicksAFreshIntervalLater) {
+    // F12 stops the game tick; switched on again before the clock moves, it counts 30 ms from the
+    // moment, not from its old phase.
+    Game g;
+    g.started().quiet();
+    g.frm.advance(10);  // the game tick is due 20 ms from now
+    ASSERT_EQ(g.frm.nextTickOf(2), g.frm.now() + 20);
+    g.frm.Pic1_KeyDown(123, 0);
+    g.frm.Tmr3.enabled = true;
+    EXPECT_EQ(g.frm.nextTickOf(2), g.frm.now() + 30);
+    g.frm.gs.canup = 7;
+    g.frm.advance(29);
+    EXPECT_EQ(g.frm.gs.canup, 7);
+    g.frm.advance(1);
+    EXPECT_NE(g.frm.gs.canup, 7);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/frmhw.h"
+#include "core/timer_table.h"
 
 namespace spookwick {
 namespace {
@@ -74,13 +75,8 @@ struct Game {
     }
 };
 
-constexpr std::array<const char*, Scheduler::kTimers> kTimerNames{
-    "Tmr1",    "Tmr2",    "Tmr3",    "Tmr4",    "Tmr5",      "Tmr6",      "Tmr7",      "Tmr8",
-    "Tmre(0)", "Tmre(1)", "Tmre(2)", "Tmre(3)", "Tmre(4)",   "Tmre(5)",   "Tmre(6)",   "Tmre(7)",
-    "Tmre(8)", "Tmrkuolo1", "Tmrkuolo2", "Tmrkuolo3", "Tmrkuolo4", "Tmrkuolo5"};
-
-constexpr int kFirstTmre = 8;
-constexpr int kFirstTmrkuolo = 17;
+constexpr int kFirstTmre = tmreSlot(0);
+constexpr int kFirstTmrkuolo = slotOf(&Frmhw::Tmrkuolo1);
 constexpr int kF12 = 123;
 
 // How a tick of one timer shows. `plant` puts the game where the next tick of that timer changes
@@ -444,7 +440,7 @@ std::vector<Start> everyStart() {
 
 TEST(TimerContract, EveryStopSilencesTheTimerAndEveryStartTicksOneIntervalLater) {
     for (const Stop& row : everyStop()) {
-        SCOPED_TRACE(std::string(kTimerNames[static_cast<std::size_t>(row.slot)]) + " stopped by " + row.by);
+        SCOPED_TRACE(std::string(kTimerTable[static_cast<std::size_t>(row.slot)].name) + " stopped by " + row.by);
         Game g;
         Frmhw& f = g.frm;
         Timer& timer = f.timerAt(row.slot);
@@ -484,7 +480,7 @@ TEST(TimerContract, EveryStopSilencesTheTimerAndEveryStartTicksOneIntervalLater)
     }
 
     for (const Start& row : everyStart()) {
-        SCOPED_TRACE(std::string(kTimerNames[static_cast<std::size_t>(row.slot)]) + " started by " + row.by);
+        SCOPED_TRACE(std::string(kTimerTable[static_cast<std::size_t>(row.slot)].name) + " started by " + row.by);
         Game g;
         Frmhw& f = g.frm;
         Timer& timer = f.timerAt(row.slot);

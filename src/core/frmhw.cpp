@@ -1,83 +1,112 @@
 #include "core/frmhw.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "core/timer_table.h"
+
 namespace spookwick {
+
+namespace {
+
+// A fault in the program itself, not in play: the game cannot go on, so it stops at once with a
+// message rather than loop for ever or read outside an array.
+[[noreturn]] void fault(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::fputs("spookwick: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+    std::abort();
+}
+
+const TimerRow& rowAt(int slot) {
+    if (slot < 0 || slot >= Scheduler::kTimers)
+        fault("there is no timer in slot %d; the timer table has slots 0..%d", slot, Scheduler::kTimers - 1);
+    return kTimerTable[static_cast<std::size_t>(slot)];
+}
+
+}  // namespace
 
 Frmhw::Frmhw(RandomSource& r) : random(r) {
     buildLayout();
-    clock.attach({&Tmr1, &Tmr2, &Tmr3, &Tmr4, &Tmr5, &Tmr6, &Tmr7, &Tmr8,
-                  &Tmre[0], &Tmre[1], &Tmre[2], &Tmre[3], &Tmre[4], &Tmre[5], &Tmre[6], &Tmre[7], &Tmre[8],
-                  &Tmrkuolo1, &Tmrkuolo2, &Tmrkuolo3, &Tmrkuolo4, &Tmrkuolo5});
     Form_Load();
-    clock.observe(0);
+    clock.observe(timers(), 0);
 }
 
-Timer& Frmhw::timerAt(int slot) {
-    switch (slot) {
-        case 0: return Tmr1;
-        case 1: return Tmr2;
-        case 2: return Tmr3;
-        case 3: return Tmr4;
-        case 4: return Tmr5;
-        case 5: return Tmr6;
-        case 6: return Tmr7;
-        case 7: return Tmr8;
-        case 17: return Tmrkuolo1;
-        case 18: return Tmrkuolo2;
-        case 19: return Tmrkuolo3;
-        case 20: return Tmrkuolo4;
-        case 21: return Tmrkuolo5;
-        default: return Tmre[static_cast<std::size_t>(slot >= 8 && slot <= 16 ? slot - 8 : 0)];
-    }
+const Timer& Frmhw::timerAt(int slot) const {
+    const TimerRow& row = rowAt(slot);
+    return row.timer != nullptr ? this->*row.timer : Tmre[static_cast<std::size_t>(row.tmre)];
 }
 
-void Frmhw::dispatch(int slot) {
-    switch (slot) {
-        case 0: Tmr1_Timer(); break;
-        case 1: Tmr2_Timer(); break;
-        case 2: Tmr3_Timer(); break;
-        case 3: Tmr4_Timer(); break;
-        case 4: Tmr5_Timer(); break;
-        case 5: Tmr6_Timer(); break;
-        case 6: Tmr7_Timer(); break;
-        case 7: Tmr8_Timer(); break;
-        case 17: Tmrkuolo1_Timer(); break;
-        case 18: Tmrkuolo2_Timer(); break;
-        case 19: Tmrkuolo3_Timer(); break;
-        case 20: Tmrkuolo4_Timer(); break;
-        case 21: Tmrkuolo5_Timer(); break;
-        default: Tmre_Timer(slot - 8); break;
+Timer& Frmhw::timerAt(int slot) { return const_cast<Timer&>(std::as_const(*this).timerAt(slot)); }
+
+Scheduler::Timers Frmhw::timers() const {
+    Scheduler::Timers out;
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot) {
+        const TimerRow& row = kTimerTable[static_cast<std::size_t>(slot)];
+        out[static_cast<std::size_t>(slot)] =
+            row.timer != nullptr ? &(this->*row.timer) : &Tmre[static_cast<std::size_t>(row.tmre)];
     }
+    return out;
+}
+
+void Frmhw::takeTick(const Scheduler::Timers& ts, int slot) {
+    const int interval = ts[static_cast<std::size_t>(slot)]->interval;
+    if (interval <= 0)
+        fault("timer %s runs with an interval of %d ms; its ticks would never let the clock move on",
+              kTimerTable[static_cast<std::size_t>(slot)].name, interval);
+    clock.take(slot, interval);
 }
 
 void Frmhw::advance(int ms) {
+    const Scheduler::Timers ts = timers();
     const std::int64_t target = clock.now() + (ms > 0 ? ms : 0);
-    clock.observe(clock.now());
-    for (int slot; (slot = clock.nextDue(target)) >= 0;) {
+    clock.observe(ts, clock.now());
+    for (int slot; (slot = clock.nextDue(ts, target)) >= 0;) {
         if (slot == Scheduler::kNoise) {
             // The noise ticks up to the next tick of another timer only draw: deliver them in a run.
-            const std::int64_t until = clock.nextOtherDue(target);
+            // The run holds at least the tick just picked; one that delivered nothing would pick
+            // the same tick again for ever.
+            const std::int64_t until = clock.nextOtherDue(ts, target);
+            const std::int64_t from = clock.dueOf(Scheduler::kNoise);
             while (Tmr1.enabled && clock.dueOf(Scheduler::kNoise) <= until) {
-                clock.take(Scheduler::kNoise);
-                Tmr1_Timer();
+                takeTick(ts, Scheduler::kNoise);
+                kTimerTable[Scheduler::kNoise].tick(*this);
             }
+            if (clock.dueOf(Scheduler::kNoise) == from)
+                fault("the clock stands still at %lld ms: the noise tick due then was not delivered",
+                      static_cast<long long>(from));
             continue;
         }
-        clock.take(slot);
-        dispatch(slot);
-        clock.observe(clock.now());
+        takeTick(ts, slot);
+        kTimerTable[static_cast<std::size_t>(slot)].tick(*this);
+        clock.observe(ts, clock.now());
     }
     clock.setNow(target);
 }
 
-void Frmhw::noteTimers() { clock.observe(clock.now()); }
+void Frmhw::noteTimers() { clock.observe(timers(), clock.now()); }
+
+std::int64_t Frmhw::nextTickOf(int slot) const { return clock.nextTickOf(slot, timerAt(slot)); }
 
 std::int64_t Frmhw::nextVisibleTick() {
-    // Between walks out of the pen Tmr8 ticks for nothing, and so does Tmrkuolo5 between deaths
-    // while lives are left: their ticks need not wake the view.
+    // A running timer wakes the view only when its tick can change what is seen right now.
     std::uint32_t idle = 0;
-    if (gs.exitwho < 1 || gs.exitwho > 4) idle |= 1u << 7;
-    if (gs.deathstep[4] == 0 && gs.lives != 0 && Pic1.enabled) idle |= 1u << 21;
-    return clock.nextVisibleTick(idle);
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot) {
+        bool seen = true;
+        switch (kTimerTable[static_cast<std::size_t>(slot)].seen) {
+            case Seen::Always: break;
+            case Seen::Never: seen = false; break;
+            case Seen::WhileWalking: seen = gs.exitwho >= 1 && gs.exitwho <= 4; break;
+            case Seen::WhileDying: seen = gs.deathstep[4] != 0 || gs.lives == 0 || !Pic1.enabled; break;
+        }
+        if (!seen) idle |= 1u << slot;
+    }
+    return clock.nextVisibleTick(timers(), idle);
 }
 
 void Frmhw::Tmr1_Timer() { (void)random.next(); }

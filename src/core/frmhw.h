@@ -17,7 +17,10 @@ class Frmhw {
 public:
     // Builds the layout and runs the window's load; virtual time 0; only Tmr1 runs.
     explicit Frmhw(RandomSource& random);
-    Frmhw(const Frmhw&) = delete;
+    // A copy is the same game at the same moment, with a clock of its own that runs its own timers;
+    // it draws from the same random source (a test that wants the copy on a stream of its own saves
+    // and restores the source around it). Not assignable: the source is a reference.
+    Frmhw(const Frmhw&) = default;
     Frmhw& operator=(const Frmhw&) = delete;
 
     // --- The surface that the view, tests and tools drive ---------------------------------
@@ -30,6 +33,9 @@ public:
     // The virtual ms of the next tick that can change what is seen, or -1: the view sleeps until
     // then. Ticks it passes over change nothing and are delivered, in order, by the next advance.
     std::int64_t nextVisibleTick();
+    // When the timer in `slot` of the timer table (core/timer_table.h) ticks next, as the next
+    // advance would see it: -1 while it is off.
+    std::int64_t nextTickOf(int slot) const;
 
     // --- Timer handlers ----------------------------------------------------------------------
     void Tmr1_Timer();   // draws a random value and throws it away
@@ -117,17 +123,24 @@ public:
     // The best final score, kept wide: `hiscore` is a 16-bit field and stops at 32767.
     std::int32_t hiscoreWide = 0;
 
-    Scheduler clock;
-
-    // Timer slot k + 1 of the timer table is pause-mask entry k.
+    // The timer in `slot` of the timer table; slot k + 1 is pause-mask entry k. A slot outside the
+    // table is a fault in the caller: the program stops with a message.
     Timer& timerAt(int slot);
+    const Timer& timerAt(int slot) const;
 
 private:
+    Scheduler clock;
+    Scheduler::Timers timers() const;  // this game's timers by slot, for the clock
+    void takeTick(const Scheduler::Timers& timers, int slot);
     // Lays the window out as it stands before it loads (layout/layout.cpp): only Tmr1 runs, Pic1 is
     // disabled, the title, walls, switches, legend and Start button are shown, all else is hidden.
     void buildLayout();
-    void dispatch(int slot);
-    void noteTimers();  // lets the clock see timers a click or key switched on or off
+    // Lets the clock see the timers switched on or off since its last look. Every click and key
+    // looks first, so that a timer the caller switched counts from now, and last, so that a timer
+    // the handler switched off is known to be off: switched on again by the caller before the clock
+    // moves, it ticks a fresh interval later. (Start and New game switch nothing off; their last
+    // look is there so that every click and key keeps the same rule.)
+    void noteTimers();
     void moveToPenSpot(int monster);
     void monsterWalkStep(int monster);
     void monsterWeaken(int monster);

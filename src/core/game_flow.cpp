@@ -9,8 +9,10 @@
 namespace spookwick {
 
 namespace {
-constexpr int kPausableTimers = 21;  // every timer but Tmr1, in pause-mask order
-}
+// Every timer but the noise timer, in pause-mask order: slots 1.. of the timer table.
+constexpr int kPausableTimers = Scheduler::kTimers - 1;
+static_assert(Scheduler::kNoise == 0, "the pause mask starts after the noise timer's slot");
+}  // namespace
 
 void Frmhw::Form_Load() { BackColor = colour::black; }
 

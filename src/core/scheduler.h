@@ -4,15 +4,19 @@
 // Time is virtual milliseconds, owned by the model. advance(ms) repeatedly takes the enabled timer
 // whose next tick is earliest, moves the clock to that tick and runs its handler to the end; two
 // timers due at the same millisecond tick in timer-table order (Tmr1, Tmr2, ..., Tmr8, Tmre(0..8),
-// Tmrkuolo1..5). A timer that is switched on while stopped ticks first one interval after the
-// moment it was switched on; switching it off drops every pending tick at once. The scheduler
-// notices such changes by looking at the enabled flags before it picks each tick and at the end of
-// every click and key, so a handler, a click or a test may simply set `enabled`.
+// Tmrkuolo1..5; core/timer_table.h). A timer that is switched on while stopped ticks first one
+// interval after the moment it was switched on; switching it off drops every pending tick at once.
+// The scheduler notices such changes by looking at the enabled flags before it picks each tick and
+// at the end of every click and key, so a handler, a click or a test may simply set `enabled`.
 //
 // Example: at t = 0 Start enables Tmr2 (1000 ms). advance(2500) delivers the Tmr1 ticks at 2, 4,
 // ... and Tmr2 at 1000 and 2000, after the Tmr1 tick of the same millisecond. If the Tmr2 tick at
 // 2000 enables Tmr3 (30 ms), Tmr3 ticks first at 2030, then at 2060, ...; if a handler at 2040
 // disables Tmr3 again, the tick due at 2060 is never delivered.
+//
+// The scheduler keeps only numbers: when each timer is next due and whether it ran at the last
+// look. The timers themselves are members of the model; each call is handed them by slot, so a copy
+// of the model carries a copy of its clock that looks at the copy's own timers.
 
 #include <array>
 #include <cstdint>
@@ -24,36 +28,43 @@ namespace spookwick {
 class Scheduler {
 public:
     static constexpr int kTimers = 22;
-    static constexpr int kNoise = 0;      // Tmr1: its ticks only draw a random value
-    static constexpr int kOfferTrigger = 4;  // Tmr5: its ticks never change what is seen
+    static constexpr int kNoise = 0;  // Tmr1: its ticks only draw a random value
 
-    void attach(const std::array<Timer*, kTimers>& timers) { timers_ = timers; }
+    // The model's timers by slot, resolved afresh for each call (core/timer_table.h).
+    using Timers = std::array<const Timer*, kTimers>;
 
     std::int64_t now() const { return now_; }
 
     // Note timers switched on or off since the last look, as happening at `at`.
-    void observe(std::int64_t at);
+    void observe(const Timers& timers, std::int64_t at);
 
     // The earliest pending tick at or before `limit`: its slot, or -1. Ties go to the lower slot.
-    int nextDue(std::int64_t limit) const;
+    int nextDue(const Timers& timers, std::int64_t limit) const;
 
     // The earliest pending tick of any timer but the noise timer, or `limit` when none is due by then.
-    std::int64_t nextOtherDue(std::int64_t limit) const;
+    std::int64_t nextOtherDue(const Timers& timers, std::int64_t limit) const;
     std::int64_t dueOf(int slot) const { return due_[slot]; }
 
-    // Move the clock to the tick of `slot` and schedule the one after it.
-    void take(int slot) {
+    // When `timer` (in `slot`) ticks next as the next advance would see it: -1 while it is off; for
+    // a timer switched on since the last look, one interval from now.
+    std::int64_t nextTickOf(int slot, const Timer& timer) const {
+        if (!timer.enabled) return -1;
+        return running_[slot] ? due_[slot] : now_ + timer.interval;
+    }
+
+    // Move the clock to the tick of `slot` and schedule the one after it, `interval` later. The
+    // caller makes sure the interval is positive, so that the clock always moves on.
+    void take(int slot, int interval) {
         now_ = due_[slot];
-        due_[slot] += timers_[slot]->interval;
+        due_[slot] += interval;
     }
     void setNow(std::int64_t t) { now_ = t; }
 
-    // The next tick of a running timer outside `idle` (a mask of slots) and other than Tmr1 and
-    // Tmr5, whose ticks never change what is seen; -1 when none runs.
-    std::int64_t nextVisibleTick(std::uint32_t idle = 0);
+    // The next tick of a running timer outside `idle` (a mask of slots whose ticks cannot change
+    // what is seen at the moment); -1 when none runs.
+    std::int64_t nextVisibleTick(const Timers& timers, std::uint32_t idle);
 
 private:
-    std::array<Timer*, kTimers> timers_{};
     std::array<std::int64_t, kTimers> due_{};
     std::array<bool, kTimers> running_{};
     std::int64_t now_ = 0;

@@ -220,7 +220,7 @@ TEST(WindowWallClock, F12PausesAndResumesExactlyTheTimersThatRan) {
         ran = timersOn(frm);
         std::int64_t nextTick = std::numeric_limits<std::int64_t>::max();
         for (int slot = 1; slot < Scheduler::kTimers; ++slot)
-            if (ran[slot]) nextTick = std::min(nextTick, frm.clock.dueOf(slot));
+            if (ran[slot]) nextTick = std::min(nextTick, frm.nextTickOf(slot));
         pressKey(*g.window, kF12);
         pausedReal = g.real.elapsed();
         if (frm.now() < nextTick) {

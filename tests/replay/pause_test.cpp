@@ -5,10 +5,9 @@
 // then running again, each with a fresh interval. Where the keys are off (the boy dying, the tick
 // that ends the game) F12 must do nothing at all.
 //
-// A Frmhw cannot be copied, and replaying from the start to every tick would cost the square of
-// the session's length, so copyGame() below copies every member of the model into a second game
-// that draws from a copy of the first one's random source. The ticks are split over a few shards
-// that CTest may run side by side.
+// Each pause is tried on a copy of the game, which shares its random source: the source is saved
+// before and put back after, so the session goes on with the stream it had. The ticks are split
+// over a few shards that CTest may run side by side.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,8 @@ constexpr int kF12 = 123;
 // The game's source, counting its draws.
 class CountingRandom final : public RandomSource {
 public:
-    SeededRandom stream{0};
+    explicit CountingRandom(std::uint64_t seed) : stream(seed) {}
+    SeededRandom stream;
     std::int64_t draws = 0;
     double next() override {
         ++draws;
@@ -39,116 +39,10 @@ public:
     }
 };
 
-// Copies the whole game `from` into `to`: every member of the model, with `to`'s scheduler looking
-// at `to`'s own timers. The random source is not a member's value; the caller copies it.
-void copyGame(const Frmhw& from, Frmhw& to) {
-#define SPOOKWICK_COPY(member) to.member = from.member
-    SPOOKWICK_COPY(gs);
-    SPOOKWICK_COPY(BackColor);
-    SPOOKWICK_COPY(Imgplayer);
-    SPOOKWICK_COPY(Imgvih1);
-    SPOOKWICK_COPY(Imgvih2);
-    SPOOKWICK_COPY(Imgvih3);
-    SPOOKWICK_COPY(Imgvih4);
-    SPOOKWICK_COPY(Imgesine);
-    SPOOKWICK_COPY(Imgmover);
-    SPOOKWICK_COPY(Imgcandy);
-    SPOOKWICK_COPY(Imgkytkina);
-    SPOOKWICK_COPY(Imgkytkinb);
-    SPOOKWICK_COPY(Imgpelaaja1);
-    SPOOKWICK_COPY(Imgpelaaja2);
-    SPOOKWICK_COPY(Imgpelaaja3);
-    SPOOKWICK_COPY(Imgpelaaja4);
-    SPOOKWICK_COPY(Imgpallo1);
-    SPOOKWICK_COPY(Imgpallo2);
-    SPOOKWICK_COPY(Imgpallo3);
-    SPOOKWICK_COPY(Imgkurp1);
-    SPOOKWICK_COPY(Imgkurp2);
-    SPOOKWICK_COPY(Imgkurp3);
-    SPOOKWICK_COPY(Imgpiraatti1);
-    SPOOKWICK_COPY(Imgpiraatti2);
-    SPOOKWICK_COPY(Imgpiraatti3);
-    SPOOKWICK_COPY(Imghaamu1);
-    SPOOKWICK_COPY(Imghaamu2);
-    SPOOKWICK_COPY(Imghaamu3);
-    SPOOKWICK_COPY(Imgkytkin1);
-    SPOOKWICK_COPY(Imgkytkin2);
-    SPOOKWICK_COPY(Imgase);
-    SPOOKWICK_COPY(Imgpuuk);
-    SPOOKWICK_COPY(Imgkynt);
-    SPOOKWICK_COPY(Imgtask);
-    SPOOKWICK_COPY(Imgtuul);
-    SPOOKWICK_COPY(Imgkark);
-    SPOOKWICK_COPY(Imgkoir);
-    SPOOKWICK_COPY(Imgener);
-    SPOOKWICK_COPY(Lblver);
-    SPOOKWICK_COPY(Lblready);
-    SPOOKWICK_COPY(Lblgameover);
-    SPOOKWICK_COPY(Lblscore1);
-    SPOOKWICK_COPY(Lblscore2);
-    SPOOKWICK_COPY(Lbllives1);
-    SPOOKWICK_COPY(Lbllives2);
-    SPOOKWICK_COPY(Lblhigh1);
-    SPOOKWICK_COPY(Lblhigh2);
-    SPOOKWICK_COPY(Lblpause2);
-    SPOOKWICK_COPY(Lblpause);
-    SPOOKWICK_COPY(Lblobjects);
-    SPOOKWICK_COPY(Lblots);
-    SPOOKWICK_COPY(Lblnum1);
-    SPOOKWICK_COPY(Lbltaul1);
-    SPOOKWICK_COPY(Lbltaul2);
-    SPOOKWICK_COPY(Lbltaul3);
-    SPOOKWICK_COPY(Lbltaul4);
-    SPOOKWICK_COPY(Lbltaul5);
-    SPOOKWICK_COPY(Lbltaul6);
-    SPOOKWICK_COPY(Line1);
-    SPOOKWICK_COPY(Line2);
-    SPOOKWICK_COPY(Line3);
-    SPOOKWICK_COPY(Line5);
-    SPOOKWICK_COPY(Linetime);
-    SPOOKWICK_COPY(Cmdstart);
-    SPOOKWICK_COPY(Cmdquit);
-    SPOOKWICK_COPY(Cmdnew);
-    SPOOKWICK_COPY(Pic1);
-    SPOOKWICK_COPY(Tmr1);
-    SPOOKWICK_COPY(Tmr2);
-    SPOOKWICK_COPY(Tmr3);
-    SPOOKWICK_COPY(Tmr4);
-    SPOOKWICK_COPY(Tmr5);
-    SPOOKWICK_COPY(Tmr6);
-    SPOOKWICK_COPY(Tmr7);
-    SPOOKWICK_COPY(Tmr8);
-    SPOOKWICK_COPY(Tmre);
-    SPOOKWICK_COPY(Tmrkuolo1);
-    SPOOKWICK_COPY(Tmrkuolo2);
-    SPOOKWICK_COPY(Tmrkuolo3);
-    SPOOKWICK_COPY(Tmrkuolo4);
-    SPOOKWICK_COPY(Tmrkuolo5);
-    SPOOKWICK_COPY(hiscoreWide);
-    SPOOKWICK_COPY(clock);
-#undef SPOOKWICK_COPY
-    std::array<Timer*, Scheduler::kTimers> timers{};
-    for (int slot = 0; slot < Scheduler::kTimers; ++slot) timers[static_cast<std::size_t>(slot)] = &to.timerAt(slot);
-    to.clock.attach(timers);
-}
-
-// The next tick of every running timer (-1 for the stopped ones), asked of a copy of the scheduler.
-std::array<std::int64_t, Scheduler::kTimers> nextTicks(Frmhw& frm) {
+// The next tick of every running timer (-1 for the stopped ones).
+std::array<std::int64_t, Scheduler::kTimers> nextTicks(const Frmhw& frm) {
     std::array<std::int64_t, Scheduler::kTimers> due;
-    due.fill(-1);
-    Scheduler probe = frm.clock;
-    probe.observe(frm.now());
-    int missing = 0;
-    for (int slot = 0; slot < Scheduler::kTimers; ++slot) missing += frm.timerAt(slot).enabled ? 1 : 0;
-    while (missing > 0) {
-        const int slot = probe.nextDue(frm.now() + 1'000'000);
-        if (slot < 0) break;
-        probe.take(slot);
-        if (due[static_cast<std::size_t>(slot)] < 0) {
-            due[static_cast<std::size_t>(slot)] = probe.now();
-            --missing;
-        }
-    }
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot) due[static_cast<std::size_t>(slot)] = frm.nextTickOf(slot);
     return due;
 }
 
@@ -249,27 +143,34 @@ TEST_P(PauseEveryTick, LeavesTheGameAsItWasAndResumesItsTimers) {
     const int shard = GetParam();
     const ReplayFile file = loadPauseReplay();
     ASSERT_FALSE(file.events.empty());
-    Session session(file.seed);
-    CountingRandom random;
-    Frmhw copy(random);
+    CountingRandom random(file.seed);
+    Frmhw game(random);
     Tally tally;
     std::int64_t tick = 0;
+    std::int64_t strayed = 0;  // ticks where the session itself no longer played as recorded
     auto onTick = [&] {
-        if (++tick % kShards != shard) return;
-        copyGame(session.frm, copy);
-        random.stream = session.random;
+        ++tick;
+        const auto recorded = static_cast<std::size_t>(tick - 1);
+        if (recorded >= file.tickHashes.size() || testkit::stateHash(game) != file.tickHashes[recorded]) ++strayed;
+        if (tick % kShards != shard) return;
+        const CountingRandom saved = random;
+        Frmhw copy = game;
         const bool keysOn = copy.Pic1.enabled && copy.gs.gamestarted == 1;
         const std::string failure = keysOn ? pauseAndResume(copy, random) : pauseRefused(copy);
+        random = saved;
         ++(keysOn ? tally.paused : tally.keysOff);
         if (failure.empty()) return;
         if (++tally.failures <= 10)
-            ADD_FAILURE() << "tick " << tick << " (t = " << session.frm.now() << " ms, "
-                          << lifeStateName(lifeState(session.frm)) << "): " << failure;
+            ADD_FAILURE() << "tick " << tick << " (t = " << game.now() << " ms, "
+                          << lifeStateName(lifeState(game)) << "): " << failure;
     };
     for (const Event& e : file.events) {
-        advanceTo(session.frm, e.at, onTick);
-        apply(session.frm, e);
+        advanceTo(game, e.at, onTick);
+        apply(game, e);
     }
+    // The session itself played as recorded: the copies left the game and its stream untouched.
+    EXPECT_EQ(strayed, 0);
+    EXPECT_EQ(tick, static_cast<std::int64_t>(file.tickHashes.size()));
     EXPECT_EQ(tally.failures, 0) << "ticks that failed";
     // Each shard must have tried both kinds of moment, or it tested less than it claims.
     EXPECT_GT(tally.paused, 0);
@@ -282,43 +183,6 @@ INSTANTIATE_TEST_SUITE_P(Replay, PauseEveryTick, ::testing::Range(0, kShards),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "shard" + std::to_string(info.param);
                          });
-
-// The copy is the same game: from a few ticks of the session on, it goes on tick for tick as
-// the recording did, through the rest of the recorded events.
-TEST(GameCopy, GoesOnAsTheOriginalDid) {
-    const ReplayFile file = loadPauseReplay();
-    ASSERT_FALSE(file.events.empty());
-    const std::vector<std::int64_t> copyAt = {1, 999, 4321, static_cast<std::int64_t>(file.tickHashes.size()) - 700};
-    constexpr std::int64_t kFollow = 600;
-    Session session(file.seed);
-    std::int64_t tick = 0;
-    std::size_t next = 0;  // the event the session waits for
-    auto onTick = [&] {
-        ++tick;
-        if (std::find(copyAt.begin(), copyAt.end(), tick) == copyAt.end()) return;
-        CountingRandom random;
-        random.stream = session.random;
-        Frmhw copy(random);
-        copyGame(session.frm, copy);
-        ASSERT_EQ(testkit::stateHash(copy), file.tickHashes[static_cast<std::size_t>(tick - 1)]);
-        std::int64_t followed = 0;
-        for (std::size_t e = next; e < file.events.size() && followed < kFollow; ++e) {
-            advanceTo(copy, file.events[e].at, [&] {
-                ++followed;
-                const auto k = static_cast<std::size_t>(tick + followed - 1);
-                if (followed <= kFollow) {
-                    ASSERT_EQ(testkit::stateHash(copy), file.tickHashes[k]) << "tick " << k + 1;
-                }
-            });
-            apply(copy, file.events[e]);
-        }
-        EXPECT_GE(followed, kFollow) << "copied at tick " << tick;
-    };
-    for (; next < file.events.size(); ++next) {
-        advanceTo(session.frm, file.events[next].at, onTick);
-        apply(session.frm, file.events[next]);
-    }
-}
 
 }  // namespace
 }  // namespace spookwick::replay

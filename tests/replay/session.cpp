@@ -8,15 +8,13 @@
 namespace spookwick::replay {
 
 NextStop nextStop(const Frmhw& frm, std::int64_t until) {
-    Scheduler probe = frm.clock;
-    probe.observe(frm.now());
     NextStop stop;
-    for (int slot; (slot = probe.nextDue(until)) >= 0;) {
-        probe.take(slot);
-        if (stop.at >= 0 && probe.now() > stop.at) break;
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot) {
         if (slot == Scheduler::kNoise) continue;
-        stop.at = probe.now();
-        stop.gameTick = stop.gameTick || slot == kGameTickSlot;
+        const std::int64_t due = frm.nextTickOf(slot);
+        if (due < 0 || due > until) continue;
+        if (stop.at < 0 || due < stop.at) stop = {due, false};
+        if (due == stop.at && slot == kGameTickSlot) stop.gameTick = true;
     }
     return stop;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/frmhw.h"
+#include "core/timer_table.h"
 #include "replay/coverage.h"
 #include "replay/replay_file.h"
 #include "vocab/random_source.h"
@@ -21,12 +22,11 @@ struct Session {
     Frmhw frm;
 };
 
-inline constexpr int kGameTickSlot = 2;  // Tmr3 in the timer table
+inline constexpr int kGameTickSlot = slotOf(&Frmhw::Tmr3);
 
 // The next tick of any timer but the noise timer, due at or before `until`: when it is (-1 when
-// there is none) and whether the game tick (Tmr3) is among the ticks of that millisecond. Asks a
-// copy of the scheduler, so the game is not touched: the copy first notes the timers switched on
-// or off since the last tick, as advance() would, then takes ticks in order without running them.
+// there is none) and whether the game tick (Tmr3) is among the ticks of that millisecond, as the
+// next advance() would see the timers; the game is not touched.
 struct NextStop {
     std::int64_t at = -1;
     bool gameTick = false;
