@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "board/board.h"
 #include "test_support.h"
 
@@ -82,6 +85,51 @@ TEST(Candies, BoardIsRefilledOnceOnlyAHundredAreLeft) {
     }
 }
 
+TEST(Candies, ABrokenSourceCannotHangTheRefill) {
+    // A source that always gives 0.0 names candy 0, which stays shown. After kPickDraws misses the
+    // refill takes the next hidden place after it; with every place shown (the count and the board
+    // set apart by hand) nothing comes back and the game goes on.
+    struct Case {
+        const char* name;
+        int firstHidden;  // -1: none
+    };
+    for (const Case& c : {Case{"candy 1 hidden", 1}, Case{"only candy 257 hidden", 257}, Case{"none hidden", -1}}) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.started().quiet();
+        Frmhw& f = g.frm;
+        for (int i = 0; i < board::kCandies; ++i) f.Imgcandy[i].visible = c.firstHidden < 0 || i < c.firstHidden;
+        f.gs.candycount = 99;
+        f.gs.candyroll = -1;
+        g.random.fallback = 0.0;
+        g.player(board::kPlayerStart.x, board::kPlayerStart.y);  // no candy place under him
+        f.jattikarkit();
+        EXPECT_EQ(g.random.draws, kPickDraws);
+        EXPECT_EQ(f.gs.candyroll, c.firstHidden);
+        EXPECT_EQ(f.gs.candycount, c.firstHidden < 0 ? 99 : 100);
+        if (c.firstHidden >= 0) {
+            EXPECT_TRUE(f.Imgcandy[static_cast<std::size_t>(c.firstHidden)].visible);
+        }
+    }
+}
+
+TEST(Candies, RefillTakesTheFirstHiddenPlaceItDrawsBeforeTheBound) {
+    // One miss short of the bound, the draw still decides: 255 draws of candy 0 (shown), then 0.9.
+    Game g;
+    g.started().quiet();
+    Frmhw& f = g.frm;
+    for (int i = 0; i < board::kCandies; ++i) f.Imgcandy[i].visible = i < 99;
+    f.gs.candycount = 99;
+    for (int i = 0; i < kPickDraws - 1; ++i) g.random.push({0.0});
+    g.random.push({0.9});
+    g.player(board::kPlayerStart.x, board::kPlayerStart.y);
+    f.jattikarkit();
+    EXPECT_EQ(g.random.draws, kPickDraws);
+    EXPECT_EQ(f.gs.candyroll, 232);
+    EXPECT_TRUE(f.Imgcandy[232].visible);
+    EXPECT_FALSE(f.Imgcandy[99].visible);
+}
+
 TEST(Candies, RefillMayPutTheCandyBackUnderTheBoy) {
     Game g;
     g.started().quiet();
@@ -109,6 +157,27 @@ TEST(Candies, WalkingRowNineEatsEveryCandyOnIt) {
     for (int i = 190; i <= 211; ++i) EXPECT_EQ(f.Imgcandy[i].visible, i <= 200 || i == 211) << i;
     EXPECT_EQ(f.gs.score, 10);
     EXPECT_EQ(f.Lblscore2.caption, numberCaption(f.gs.score));
+}
+
+TEST(Draw, ClampsTheValueBeforeItBecomesAnInteger) {
+    // Int(u x n) inside 0..n-1 for any double a source may return, NaN and infinities included.
+    struct Case {
+        double u;
+        int n;
+        int expected;
+    };
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.0, 258, 0},      {0.5, 4, 2},       {0.999999, 4, 3},  {std::nextafter(1.0, 0.0), 258, 257},
+        {1.0, 4, 3},        {7.5, 15, 14},     {1e300, 8, 7},     {kInf, 8, 7},
+        {-0.1, 4, 0},       {-1e300, 4, 0},    {-kInf, 4, 0},     {std::numeric_limits<double>::quiet_NaN(), 4, 0},
+        {-0.0, 4, 0},       {1e-300, 4, 0},
+    };
+    for (const Case& c : cases) {
+        testing::ScriptedRandom random;
+        random.push({c.u});
+        EXPECT_EQ(draw(random, c.n), c.expected) << c.u << " x " << c.n;
+    }
 }
 
 TEST(NumberCaption, LeadingBlankAndSign) {

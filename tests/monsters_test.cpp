@@ -176,6 +176,37 @@ TEST(PenRelease, PickDrawsUntilItFindsAMonsterThatIsNotRoaming) {
     }
 }
 
+TEST(PenRelease, ABrokenSourceCannotHangThePick) {
+    // Always 0.0 names monster 1, who roams: after kPickDraws misses the pick takes the next
+    // monster still in the pen, counting round from monster 1.
+    struct Case {
+        std::array<int, 4> alive;
+        int picked;
+    };
+    for (const Case& c : {Case{{1, 0, 0, 0}, 2}, Case{{1, 1, 1, 0}, 4}}) {
+        SCOPED_TRACE("picked " + std::to_string(c.picked));
+        Game g;
+        g.started().quiet();
+        Frmhw& f = g.frm;
+        for (int m = 0; m < 4; ++m)
+            if (c.alive[m]) g.monsterOut(m, 360, 1680);
+        g.random.fallback = 0.0;
+        f.Tmr7_Timer();
+        EXPECT_EQ(g.random.draws, kPickDraws);
+        EXPECT_EQ(f.gs.exitwho, c.picked);
+        EXPECT_TRUE(f.Tmr8.enabled);
+    }
+    // All four roaming (only by hand, with fewer counted out): nothing is drawn, nobody walks.
+    Game g;
+    g.started().quiet();
+    for (int m = 0; m < 4; ++m) g.monsterOut(m, 360, 1680);
+    g.frm.gs.outcount = 3;
+    g.frm.Tmr7_Timer();
+    EXPECT_EQ(g.random.draws, 0);
+    EXPECT_EQ(g.frm.gs.exiting, 0);
+    EXPECT_FALSE(g.frm.Tmr8.enabled);
+}
+
 TEST(PenRelease, Tmr7StepsAWalkUnderWayAndDoesNothingWithFourCounted) {
     {
         Game g;

@@ -17,9 +17,11 @@ void Frmhw::jattikarkit() {
         gs.candycount -= 1;
     }
     if (gs.candycount < 100) {
-        do {
-            gs.candyroll = draw(random, board::kCandies);
-        } while (Imgcandy[gs.candyroll].visible);
+        // Fewer than 100 shown leaves at least 158 free places; only a state built by hand, with
+        // the count and the candies shown apart, can leave none, and then nothing comes back.
+        const int place = pickFree(random, board::kCandies, [&](int c) { return Imgcandy[c].visible; });
+        if (place < 0) return;
+        gs.candyroll = place;
         Imgcandy[gs.candyroll].visible = true;
         gs.candycount += 1;
     }
