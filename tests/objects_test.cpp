@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "test_support.h"
 
 namespace spookwick {
@@ -208,7 +209,7 @@ TEST(Offer, ShownTenSecondsAfterTheMatchAndWithdrawnTenSecondsLater) {
         EXPECT_FALSE(f.Tmr6.enabled);
         EXPECT_TRUE(f.Tmr5.enabled);
         for (const Line& bar : f.Linetime) {
-            EXPECT_EQ(bar.x2, 15120);
+            EXPECT_EQ(bar.x2, board::kBarFull);
             EXPECT_FALSE(bar.visible);
         }
         EXPECT_TRUE(f.Imgkytkina.picture == f.Imgkytkin1.picture);
@@ -296,7 +297,7 @@ TEST(ObjectUse, TakingAnObjectSendsItsMoverFromTheDrawnCorner) {
             EXPECT_FALSE(f.Imgesine.visible);
             EXPECT_FALSE(f.Imgkytkina.visible || f.Imgkytkinb.visible);
             for (int i = 0; i < 9; ++i) {
-                EXPECT_EQ(f.Linetime[i].x2, 15120) << i;
+                EXPECT_EQ(f.Linetime[i].x2, board::kBarFull) << i;
                 EXPECT_EQ(f.Linetime[i].visible, i == object - 1) << i;
                 EXPECT_EQ(f.Tmre[i].enabled, i == object - 1) << i;
             }
@@ -347,20 +348,20 @@ TEST(ObjectUse, BarShrinksEverySecondAndTheFifteenthTickEndsTheObject) {
             SCOPED_TRACE("second " + std::to_string(second));
             EXPECT_EQ(f.gs.itemtime[i], 15 - second);
             EXPECT_EQ(f.gs.itemcopy, object);
-            EXPECT_EQ(f.Linetime[i].x2, 15120 - 64 * second);
+            EXPECT_EQ(f.Linetime[i].x2, board::kBarFull - board::kBarStep * second);
             EXPECT_TRUE(f.Linetime[i].visible);
             EXPECT_FALSE(f.Tmr5.enabled);
             EXPECT_EQ(g.random.draws, draws);
             EXPECT_EQ(f.Imgmover.visible, object < 8);
             EXPECT_EQ(f.gs.entspeed[11], object == 8 ? 120 : 60);
         }
-        EXPECT_EQ(f.Linetime[i].x2, 15120 - 14 * 64);  // 64 twips left
+        EXPECT_EQ(f.Linetime[i].x2, board::kBarFull - 14 * board::kBarStep);  // one step left
         f.advance(1000);
         EXPECT_EQ(f.gs.itemtime[i], 0);
         EXPECT_EQ(f.gs.itemactive, 0);
         EXPECT_EQ(f.gs.itemno, 0);
         for (int b = 0; b < 9; ++b) {
-            EXPECT_EQ(f.Linetime[b].x2, 15120) << b;
+            EXPECT_EQ(f.Linetime[b].x2, board::kBarFull) << b;
             EXPECT_FALSE(f.Linetime[b].visible) << b;
             EXPECT_FALSE(f.Tmre[b].enabled) << b;
         }
@@ -428,13 +429,13 @@ TEST(ObjectUse, SpotLightStartsAtEitherSwitchFromEveryStateOfTheOfferLoop) {
             EXPECT_TRUE(f.Imgkytkinb.picture == f.Imgkytkin2.picture);
             for (const Line& beam : f.Line2) EXPECT_TRUE(beam.visible);
             EXPECT_TRUE(f.Linetime[8].visible);
-            EXPECT_EQ(f.Linetime[8].x2, 15120);
+            EXPECT_EQ(f.Linetime[8].x2, board::kBarFull);
             EXPECT_FALSE(f.Imgmover.visible);
             // Its end, with the boy still on the switch but no tick to light it again.
             f.Tmr3.enabled = false;
             f.advance(14999);
             EXPECT_EQ(f.gs.itemtime[8], 1);
-            EXPECT_EQ(f.Linetime[8].x2, 15120 - 14 * 64);
+            EXPECT_EQ(f.Linetime[8].x2, board::kBarFull - 14 * board::kBarStep);
             f.advance(1);
             EXPECT_EQ(f.gs.itemno, 0);
             for (const Line& beam : f.Line2) EXPECT_FALSE(beam.visible);

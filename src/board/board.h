@@ -34,9 +34,18 @@ struct Point {
 inline constexpr Point kPlayerStart{6960, 7080};
 inline constexpr std::array<Point, 4> kPenSpots{{{5760, 5280}, {6360, 5280}, {7560, 5280}, {8160, 5280}}};
 inline constexpr Point kExitCell{6960, 4080};
+// The pen's door, the cell under the exit cell: a monster walking out climbs to the door's row,
+// goes sideways to the door and climbs through it.
+inline constexpr Point kPenDoor{kExitCell.x, kExitCell.y + kCell};
 inline constexpr Point kCentreSpot{6960, 5880};
 inline constexpr Point kLeftSwitch{2160, 2880};
 inline constexpr Point kRightSwitch{11760, 2880};
+// The objects' countdown bars beside the board: bar i runs from x kBarStart to x kBarFull at
+// y 1800 + 600 i when full, and loses kBarStep twips a second of its 15: 15 x 64 = its 960.
+inline constexpr int kBarStart = 14160;
+inline constexpr int kBarFull = 15120;
+inline constexpr int kBarStep = 64;
+static_assert(kBarFull - kBarStart == 15 * kBarStep);
 inline constexpr std::array<Point, 4> kMoverCorners{{{360, 1680}, {13560, 1680}, {360, 8280}, {13560, 8280}}};
 
 // A wall segment and the index of the line that draws it.

@@ -17,11 +17,11 @@ static_assert(Scheduler::kNoise == 0, "the pause mask starts after the noise tim
 void Frmhw::Form_Load() { BackColor = colour::black; }
 
 void Frmhw::moveToPenSpot(int monster) {
-    const MonsterConstants& k = kMonsters[monster];
-    gs.entx[monster] = static_cast<std::int16_t>(k.penX);
-    gs.enty[monster] = static_cast<std::int16_t>(k.penY);
-    (this->*k.sprite).left = k.penX;
-    (this->*k.sprite).top = k.penY;
+    const board::Point spot = board::kPenSpots[static_cast<std::size_t>(monster)];
+    gs.entx[monster] = static_cast<std::int16_t>(spot.x);
+    gs.enty[monster] = static_cast<std::int16_t>(spot.y);
+    (this->*kMonsters[monster].sprite).left = spot.x;
+    (this->*kMonsters[monster].sprite).top = spot.y;
 }
 
 void Frmhw::Cmdstart_Click() {

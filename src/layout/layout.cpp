@@ -131,7 +131,7 @@ void Frmhw::buildLayout() {
     f.Line3[1] = line(15420, 6240, 15300, 6600, true, colour::yellow, 8);
     f.Line3[2] = line(15420, 6240, 15420, 6600, true, colour::yellow, 8);
     for (int c = 0; c < 4; ++c) f.Line5[c] = line(15840 + 600 * c, 720, 16200 + 600 * c, 720, false, colour::magenta, 5);
-    for (int i = 0; i < 9; ++i) f.Linetime[i] = line(14160, 1800 + 600 * i, 15120, 1800 + 600 * i, false, colour::green, 5);
+    for (int i = 0; i < 9; ++i) f.Linetime[i] = line(board::kBarStart, 1800 + 600 * i, board::kBarFull, 1800 + 600 * i, false, colour::green, 5);
 
     // Labels.
     using colour::orange;

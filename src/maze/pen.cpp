@@ -48,16 +48,16 @@ void Frmhw::monsterWalkStep(int m) {
             gs.outcount += 1;
             gs.entx[m] = static_cast<std::int16_t>(board::kExitCell.x);
             gs.enty[m] = static_cast<std::int16_t>(board::kExitCell.y);
-            gs.entspeed[m] = ladderStep(m + 1, gs.score);
+            gs.entspeed[m] = ladderStep(m, gs.score);
         }
     } else if (gs.exitphase == 1) {
         gs.entx[m] += k.sideways;
         s.left += k.sideways;
-        if (s.left == board::kExitCell.x) gs.exitphase = 2;
+        if (s.left == board::kPenDoor.x) gs.exitphase = 2;
     } else if (gs.exitphase == 0) {
         gs.enty[m] -= 60;
         s.top -= 60;
-        if (s.top == 4680) gs.exitphase = 1;
+        if (s.top == board::kPenDoor.y) gs.exitphase = 1;
     }
 }
 

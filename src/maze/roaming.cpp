@@ -9,11 +9,16 @@ namespace spookwick {
 
 namespace {
 
-// The Spot light hits a monster under either beam: straight below a switch, or along row 4 under
-// the fans.
+// The Spot light hits a monster under the beams of either switch: on the row two cells below the
+// switch, where the fans hang, less than 720 twips to either side of the switch's column; or in
+// the switch's column itself 120 twips above that row.
 bool inSpotlightZone(int x, int y) {
-    if (y == 3960 && (x == 2160 || x == 11760)) return true;
-    return y == 4080 && ((1440 < x && x < 2880) || (11040 < x && x < 12480));
+    for (const board::Point s : {board::kLeftSwitch, board::kRightSwitch}) {
+        const int beamRow = s.y + 2 * board::kCell;
+        if (y == beamRow - 120 && x == s.x) return true;
+        if (y == beamRow && s.x - 720 < x && x < s.x + 720) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -65,7 +70,7 @@ void Frmhw::vliike() {
     for (int m = 0; m < 4; ++m) {
         const Sprite& s = this->*kMonsters[m].sprite;
         if (board::candyAt(s.left, s.top) < 0) continue;
-        if (gs.slowtick[m] > 1000) gs.entspeed[m] = ladderStep(m + 1, gs.score);
+        if (gs.slowtick[m] > 1000) gs.entspeed[m] = ladderStep(m, gs.score);
         if (gs.slowtick[m] < 999) gs.entspeed[m] = 30;
     }
 }

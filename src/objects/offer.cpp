@@ -3,6 +3,7 @@
 
 #include "core/frmhw.h"
 #include "core/monsters.h"
+#include "board/board.h"
 
 namespace spookwick {
 
@@ -27,7 +28,7 @@ void Frmhw::Tmr4_Timer() {
 
 void Frmhw::Tmr6_Timer() {
     for (Line& bar : Linetime) {
-        bar.x2 = 15120;
+        bar.x2 = board::kBarFull;
         bar.visible = false;
     }
     Imgesine.visible = false;

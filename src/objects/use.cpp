@@ -6,11 +6,6 @@
 
 namespace spookwick {
 
-namespace {
-constexpr int kBarFull = 15120;  // end-point x of a full countdown bar
-constexpr int kBarStep = 64;     // a bar loses 64 twips a second: 15 x 64 = its 960
-}  // namespace
-
 void Frmhw::spotlightStart() {
     Tmr4.enabled = false;
     Tmr5.enabled = false;
@@ -23,7 +18,7 @@ void Frmhw::spotlightStart() {
     Imgkytkina.picture = Imgkytkin2.picture;
     Imgkytkinb.picture = Imgkytkin2.picture;
     for (Line& beam : Line2) beam.visible = true;
-    Linetime[8].x2 = kBarFull;
+    Linetime[8].x2 = board::kBarFull;
     Linetime[8].visible = true;
 }
 
@@ -38,7 +33,7 @@ void Frmhw::esinekayttoon() {
     Imgkytkinb.visible = false;
     gs.itemtime[k - 1] = 15;
     gs.itemactive = 1;
-    for (Line& bar : Linetime) bar.x2 = kBarFull;
+    for (Line& bar : Linetime) bar.x2 = board::kBarFull;
     if (k == 8) gs.entspeed[11] = 120;
     if (k < 8) liikkuja();
     Linetime[k - 1].visible = true;
@@ -66,7 +61,7 @@ void Frmhw::Tmre_Timer(int /*index*/) {
     if (n < 1 || n > 9) return;  // a count runs only while an object is in use
     gs.itemtime[n - 1] -= 1;
     if (gs.itemtime[n - 1] != 0) {
-        Linetime[n - 1].x2 -= kBarStep;
+        Linetime[n - 1].x2 -= board::kBarStep;
         Tmr5.enabled = false;
         return;
     }
@@ -75,7 +70,7 @@ void Frmhw::Tmre_Timer(int /*index*/) {
     gs.itemactive = 0;
     gs.itemno = 0;
     for (Line& bar : Linetime) {
-        bar.x2 = kBarFull;
+        bar.x2 = board::kBarFull;
         bar.visible = false;
     }
     Imgmover.visible = false;

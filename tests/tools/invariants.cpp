@@ -12,8 +12,8 @@ namespace spookwick::testkit {
 
 namespace {
 
-constexpr int kBarFull = 15120;  // end-point x of a full countdown bar
-constexpr int kBarStep = 64;     // what a bar loses each second
+using board::kBarFull;
+using board::kBarStep;
 
 std::string where(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 std::string num(long long v) { return std::to_string(v); }
@@ -255,7 +255,7 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
         const bool animating = running(f, deathTimer, 16 + m);
         const bool dying = animating && s.deathstep[m] >= 1;
         const bool walking = s.exiting == 1 && s.exitwho == m + 1;
-        const bool atPen = s.entx[m] == k.penX && s.enty[m] == k.penY;
+        const bool atPen = s.entx[m] == board::kPenSpots[m].x && s.enty[m] == board::kPenSpots[m].y;
 
         if (everStarted)
             r.require(sprite.left == s.entx[m] && sprite.top == s.enty[m], [&] {
@@ -300,7 +300,7 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
     if (played)
         for (int m = 0; m < 4; ++m) {
             // Steps come from the ladder of a score reached earlier, or are a slow-down's 30.
-            const std::int16_t ladder = ladderStep(m + 1, s.score);
+            const std::int16_t ladder = ladderStep(m, s.score);
             r.require(s.entspeed[m] <= ladder, [&] {
                 return "monster " + num(m + 1) + " steps " + num(s.entspeed[m]) + ", above " + num(ladder) + " for score " + num(s.score);
             });
