@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/board.h"
 #include "test_support.h"
 
 namespace spookwick {
@@ -78,6 +79,56 @@ TEST(GameFlow, CountdownStepsOneASecondAndPlayBeginsWithTheThird) {
     EXPECT_EQ(f.gs.entspeed, speeds);
     for (int m = 0; m < 4; ++m) EXPECT_EQ(f.gs.entdir[m], 4);
     EXPECT_EQ(f.gs.itemtime[8], 30);
+}
+
+TEST(GameFlow, StartAndTheCountdownSetUpTheirPartsWhateverTheGameShowedBefore) {
+    // Each step sets what it owns, not only what play could have changed: a game set up with the
+    // boy's sprite off the start spot, the boy heading somewhere, a stale score shown and the
+    // countdown number hidden.
+    Game g;
+    Frmhw& f = g.frm;
+    g.player(360, 1680);
+    f.Cmdstart_Click();
+    EXPECT_EQ(f.Imgplayer.left, board::kPlayerStart.x);
+    EXPECT_EQ(f.Imgplayer.top, board::kPlayerStart.y);
+    for (const char* shown : std::initializer_list<const char*>{"2", "1", nullptr}) {
+        SCOPED_TRACE(shown ? shown : "play");
+        f.gs.pdir = 3;
+        f.gs.score = 57;
+        f.Lblscore2.caption = " 57";
+        f.Lblready.visible = false;
+        f.advance(1000);
+        EXPECT_EQ(f.gs.pdir, 0);
+        EXPECT_EQ(f.gs.score, 0);
+        EXPECT_EQ(f.Lblscore2.caption, " 0");
+        EXPECT_EQ(f.Lblready.visible, shown != nullptr);
+        if (shown) {
+            EXPECT_EQ(f.Lblready.caption, shown);
+        }
+    }
+}
+
+TEST(GameFlow, PauseDuringTheCountdownStopsItToo) {
+    // The keys are off for the whole countdown in play; a game set up with them on shows that F12
+    // pauses the countdown's own timer like every other.
+    Game g;
+    Frmhw& f = g.frm;
+    f.Cmdstart_Click();
+    f.advance(1000);
+    ASSERT_EQ(f.Lblready.caption, "2");
+    f.Pic1.enabled = true;
+    f.Pic1_KeyDown(123, 0);
+    EXPECT_TRUE(f.Lblpause2.visible);
+    EXPECT_FALSE(f.Tmr2.enabled);
+    EXPECT_EQ(f.gs.pausemask[0], 1);
+    f.advance(5000);
+    EXPECT_EQ(f.Lblready.caption, "2");
+    f.Pic1_KeyDown(123, 0);
+    EXPECT_TRUE(f.Tmr2.enabled);
+    f.advance(999);
+    EXPECT_EQ(f.Lblready.caption, "2");
+    f.advance(1);
+    EXPECT_EQ(f.Lblready.caption, "1");
 }
 
 TEST(GameFlow, QuitDuringTheCountdownEndsTheGameBeforeAnyTick) {

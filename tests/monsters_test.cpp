@@ -77,6 +77,9 @@ TEST(PenRelease, WalkClimbsGoesSidewaysAndClimbsToTheExitCell) {
         EXPECT_TRUE(f.Tmr8.enabled);
         const int total = 20 + c.sideways;
         for (int i = 1; i <= total; ++i) {
+            // Its place in the state is off its sprite before the last step: the end of the walk
+            // puts both on the exit cell, whatever the state said.
+            if (i == total) f.gs.entx[e] = f.gs.enty[e] = 0;
             f.Tmr8_Timer();
             int x = kPenX[e], y = kPenY;
             if (i <= 10) {

@@ -305,6 +305,29 @@ TEST(ObjectUse, TakingAnObjectSendsItsMoverFromTheDrawnCorner) {
     }
 }
 
+TEST(ObjectUse, TakingAnObjectStopsEveryStepOfTheOfferLoop) {
+    // The object is taken while the offer loop's timers run (a game set up so): taking it stops
+    // the trigger, a pending show and the withdrawal, so no other object is shown 10 s later and
+    // the one in use is not withdrawn.
+    Game g;
+    g.started().quiet();
+    Frmhw& f = g.frm;
+    testing::offer(f, 3);
+    f.Tmr4.enabled = true;
+    f.Tmr5.enabled = true;
+    g.random.push({0.5});  // the Candle's mover from the bottom-left corner
+    g.random.fallback = 0.99;
+    f.esinekayttoon();
+    EXPECT_FALSE(f.Tmr4.enabled);
+    EXPECT_FALSE(f.Tmr5.enabled);
+    EXPECT_FALSE(f.Tmr6.enabled);
+    f.Tmre[2].enabled = false;  // hold the object's count, so only the offer loop could act
+    f.advance(10000);
+    EXPECT_FALSE(f.Imgesine.visible);
+    EXPECT_EQ(f.gs.itemno, 3);
+    EXPECT_EQ(f.gs.itemactive, 1);
+}
+
 TEST(ObjectUse, NewMoverLeavesItsCornerInTheSameTick) {
     struct Case {
         int object;
@@ -356,6 +379,7 @@ TEST(ObjectUse, BarShrinksEverySecondAndTheFifteenthTickEndsTheObject) {
             EXPECT_EQ(f.gs.entspeed[11], object == 8 ? 120 : 60);
         }
         EXPECT_EQ(f.Linetime[i].x2, board::kBarFull - 14 * board::kBarStep);  // one step left
+        f.Linetime[(i + 4) % 9].visible = true;  // a stray bar: the end hides every bar, not its own only
         f.advance(1000);
         EXPECT_EQ(f.gs.itemtime[i], 0);
         EXPECT_EQ(f.gs.itemactive, 0);

@@ -65,7 +65,6 @@ void Frmhw::Tmre_Timer(int /*index*/) {
         Tmr5.enabled = false;
         return;
     }
-    Linetime[n - 1].visible = false;
     for (Timer& t : Tmre) t.enabled = false;
     gs.itemactive = 0;
     gs.itemno = 0;
