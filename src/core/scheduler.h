@@ -36,13 +36,20 @@ public:
     std::int64_t now() const { return now_; }
 
     // Note timers switched on or off since the last look, as happening at `at`.
-    void observe(const Timers& timers, std::int64_t at);
+    void observe(const Timers& timers, std::int64_t at) {
+        for (int i = 0; i < kTimers; ++i) observe(i, *timers[static_cast<std::size_t>(i)], at);
+    }
+    // The same for the one timer in `slot`.
+    void observe(int slot, const Timer& timer, std::int64_t at) {
+        const bool on = timer.enabled;
+        if (on && !running_[slot]) due_[slot] = at + timer.interval;
+        running_[slot] = on;
+    }
 
     // The earliest pending tick at or before `limit`: its slot, or -1. Ties go to the lower slot.
-    int nextDue(const Timers& timers, std::int64_t limit) const;
-
-    // The earliest pending tick of any timer but the noise timer, or `limit` when none is due by then.
-    std::int64_t nextOtherDue(const Timers& timers, std::int64_t limit) const;
+    // `otherDue` gets the earliest pending tick of any timer but the noise timer, or `limit` when
+    // none is due by then (the same look serves both, as the clock asks them one after the other).
+    int nextDue(const Timers& timers, std::int64_t limit, std::int64_t& otherDue) const;
     std::int64_t dueOf(int slot) const { return due_[slot]; }
 
     // When `timer` (in `slot`) ticks next as the next advance would see it: -1 while it is off; for
