@@ -7,7 +7,9 @@
 // Tmrkuolo1..5; core/timer_table.h). A timer that is switched on while stopped ticks first one
 // interval after the moment it was switched on; switching it off drops every pending tick at once.
 // The scheduler notices such changes by looking at the enabled flags before it picks each tick and
-// at the end of every click and key, so a handler, a click or a test may simply set `enabled`.
+// at the start and the end of every click and key, so a handler, a click or a test may simply set
+// `enabled`. A timer whose interval is not positive would never let the clock move on: the model
+// stops the program with a message instead (core/frmhw.cpp).
 //
 // Example: at t = 0 Start enables Tmr2 (1000 ms). advance(2500) delivers the Tmr1 ticks at 2, 4,
 // ... and Tmr2 at 1000 and 2000, after the Tmr1 tick of the same millisecond. If the Tmr2 tick at
