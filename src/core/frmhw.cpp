@@ -29,12 +29,31 @@ const TimerRow& rowAt(int slot) {
     return kTimerTable[static_cast<std::size_t>(slot)];
 }
 
+// Timer I of the table in `f`, resolved when the program is built: a fixed offset into the model.
+template <std::size_t I>
+const Timer* timerIn(const Frmhw& f) {
+    constexpr TimerRow row = kTimerTable[I];
+    if constexpr (row.timer != nullptr) {
+        return &(f.*row.timer);
+    } else {
+        return &f.Tmre[static_cast<std::size_t>(row.tmre)];
+    }
+}
+template <std::size_t... I>
+Scheduler::Timers timersIn(const Frmhw& f, std::index_sequence<I...>) {
+    return {timerIn<I>(f)...};
+}
+template <std::size_t... I>
+void observeIn(Scheduler& clock, const Frmhw& f, std::int64_t at, std::index_sequence<I...>) {
+    (clock.observe(static_cast<int>(I), *timerIn<I>(f), at), ...);
+}
+
 }  // namespace
 
 Frmhw::Frmhw(RandomSource& r) : random(r) {
     buildLayout();
     Form_Load();
-    clock.observe(timers(), 0);
+    noteTimers();
 }
 
 const Timer& Frmhw::timerAt(int slot) const {
@@ -44,14 +63,11 @@ const Timer& Frmhw::timerAt(int slot) const {
 
 Timer& Frmhw::timerAt(int slot) { return const_cast<Timer&>(std::as_const(*this).timerAt(slot)); }
 
+// The clock's look at every timer, unrolled over the table: it runs after every tick.
+void Frmhw::noteTimers() { observeIn(clock, *this, clock.now(), std::make_index_sequence<Scheduler::kTimers>{}); }
+
 Scheduler::Timers Frmhw::timers() const {
-    Scheduler::Timers out;
-    for (int slot = 0; slot < Scheduler::kTimers; ++slot) {
-        const TimerRow& row = kTimerTable[static_cast<std::size_t>(slot)];
-        out[static_cast<std::size_t>(slot)] =
-            row.timer != nullptr ? &(this->*row.timer) : &Tmre[static_cast<std::size_t>(row.tmre)];
-    }
-    return out;
+    return timersIn(*this, std::make_index_sequence<Scheduler::kTimers>{});
 }
 
 void Frmhw::takeTick(const Scheduler::Timers& ts, int slot) {
@@ -65,13 +81,13 @@ void Frmhw::takeTick(const Scheduler::Timers& ts, int slot) {
 void Frmhw::advance(int ms) {
     const Scheduler::Timers ts = timers();
     const std::int64_t target = clock.now() + (ms > 0 ? ms : 0);
-    clock.observe(ts, clock.now());
-    for (int slot; (slot = clock.nextDue(ts, target)) >= 0;) {
+    noteTimers();
+    std::int64_t until = target;  // the next tick of any other timer
+    for (int slot; (slot = clock.nextDue(ts, target, until)) >= 0;) {
         if (slot == Scheduler::kNoise) {
             // The noise ticks up to the next tick of another timer only draw: deliver them in a run.
             // The run holds at least the tick just picked; one that delivered nothing would pick
             // the same tick again for ever.
-            const std::int64_t until = clock.nextOtherDue(ts, target);
             const std::int64_t from = clock.dueOf(Scheduler::kNoise);
             while (Tmr1.enabled && clock.dueOf(Scheduler::kNoise) <= until) {
                 takeTick(ts, Scheduler::kNoise);
@@ -84,12 +100,10 @@ void Frmhw::advance(int ms) {
         }
         takeTick(ts, slot);
         kTimerTable[static_cast<std::size_t>(slot)].tick(*this);
-        clock.observe(ts, clock.now());
+        noteTimers();
     }
     clock.setNow(target);
 }
-
-void Frmhw::noteTimers() { clock.observe(timers(), clock.now()); }
 
 std::int64_t Frmhw::nextTickOf(int slot) const { return clock.nextTickOf(slot, timerAt(slot)); }
 

@@ -2,31 +2,23 @@
 
 namespace spookwick {
 
-void Scheduler::observe(const Timers& timers, std::int64_t at) {
-    for (int i = 0; i < kTimers; ++i) {
-        const bool on = timers[i]->enabled;
-        if (on && !running_[i]) due_[i] = at + timers[i]->interval;
-        running_[i] = on;
-    }
-}
-
-int Scheduler::nextDue(const Timers& timers, std::int64_t limit) const {
+int Scheduler::nextDue(const Timers& timers, std::int64_t limit, std::int64_t& otherDue) const {
+    static_assert(kNoise == 0, "the noise timer is looked at before the loop over the others");
     int best = -1;
     std::int64_t bestDue = limit;
-    for (int i = 0; i < kTimers; ++i) {
-        if (running_[i] && timers[i]->enabled && due_[i] <= bestDue &&
-            (best < 0 || due_[i] < bestDue)) {
+    if (running_[kNoise] && timers[kNoise]->enabled && due_[kNoise] <= limit) {
+        best = kNoise;
+        bestDue = due_[kNoise];
+    }
+    otherDue = limit;
+    for (int i = 1; i < kTimers; ++i) {
+        if (!running_[i] || !timers[i]->enabled) continue;
+        if (due_[i] < otherDue) otherDue = due_[i];
+        if (due_[i] <= bestDue && (best < 0 || due_[i] < bestDue)) {
             best = i;
             bestDue = due_[i];
         }
     }
-    return best;
-}
-
-std::int64_t Scheduler::nextOtherDue(const Timers& timers, std::int64_t limit) const {
-    std::int64_t best = limit;
-    for (int i = 0; i < kTimers; ++i)
-        if (i != kNoise && running_[i] && timers[i]->enabled && due_[i] < best) best = due_[i];
     return best;
 }
 

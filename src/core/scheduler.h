@@ -7,7 +7,9 @@
 // Tmrkuolo1..5; core/timer_table.h). A timer that is switched on while stopped ticks first one
 // interval after the moment it was switched on; switching it off drops every pending tick at once.
 // The scheduler notices such changes by looking at the enabled flags before it picks each tick and
-// at the end of every click and key, so a handler, a click or a test may simply set `enabled`.
+// at the start and the end of every click and key, so a handler, a click or a test may simply set
+// `enabled`. A timer whose interval is not positive would never let the clock move on: the model
+// stops the program with a message instead (core/frmhw.cpp).
 //
 // Example: at t = 0 Start enables Tmr2 (1000 ms). advance(2500) delivers the Tmr1 ticks at 2, 4,
 // ... and Tmr2 at 1000 and 2000, after the Tmr1 tick of the same millisecond. If the Tmr2 tick at
@@ -36,13 +38,20 @@ public:
     std::int64_t now() const { return now_; }
 
     // Note timers switched on or off since the last look, as happening at `at`.
-    void observe(const Timers& timers, std::int64_t at);
+    void observe(const Timers& timers, std::int64_t at) {
+        for (int i = 0; i < kTimers; ++i) observe(i, *timers[static_cast<std::size_t>(i)], at);
+    }
+    // The same for the one timer in `slot`.
+    void observe(int slot, const Timer& timer, std::int64_t at) {
+        const bool on = timer.enabled;
+        if (on && !running_[slot]) due_[slot] = at + timer.interval;
+        running_[slot] = on;
+    }
 
     // The earliest pending tick at or before `limit`: its slot, or -1. Ties go to the lower slot.
-    int nextDue(const Timers& timers, std::int64_t limit) const;
-
-    // The earliest pending tick of any timer but the noise timer, or `limit` when none is due by then.
-    std::int64_t nextOtherDue(const Timers& timers, std::int64_t limit) const;
+    // `otherDue` gets the earliest pending tick of any timer but the noise timer, or `limit` when
+    // none is due by then (the same look serves both, as the clock asks them one after the other).
+    int nextDue(const Timers& timers, std::int64_t limit, std::int64_t& otherDue) const;
     std::int64_t dueOf(int slot) const { return due_[slot]; }
 
     // When `timer` (in `slot`) ticks next as the next advance would see it: -1 while it is off; for

@@ -10,15 +10,17 @@ namespace spookwick {
 namespace {
 
 // The Spot light hits a monster under the beams of either switch: on the row two cells below the
-// switch, where the fans hang, less than 720 twips to either side of the switch's column; or in
-// the switch's column itself 120 twips above that row.
+// switches, where the fans hang, less than 720 twips to either side of a switch's column; or in a
+// switch's column itself 120 twips above that row.
+constexpr board::Point kLeft = board::kLeftSwitch, kRight = board::kRightSwitch;
+static_assert(kLeft.y == kRight.y, "the switches stand on one row");
+constexpr int kBeamRow = kLeft.y + 2 * board::kCell;
+constexpr int kBeamReach = 720;
+
 bool inSpotlightZone(int x, int y) {
-    for (const board::Point s : {board::kLeftSwitch, board::kRightSwitch}) {
-        const int beamRow = s.y + 2 * board::kCell;
-        if (y == beamRow - 120 && x == s.x) return true;
-        if (y == beamRow && s.x - 720 < x && x < s.x + 720) return true;
-    }
-    return false;
+    if (y == kBeamRow - 120 && (x == kLeft.x || x == kRight.x)) return true;
+    return y == kBeamRow && ((kLeft.x - kBeamReach < x && x < kLeft.x + kBeamReach) ||
+                             (kRight.x - kBeamReach < x && x < kRight.x + kBeamReach));
 }
 
 }  // namespace
