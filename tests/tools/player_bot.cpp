@@ -41,7 +41,7 @@ Grid<int> monsterArrival(const Frmhw& f) {
     for (int m = 0; m < 4; ++m) {
         const bool walking = s.exiting == 1 && s.exitwho == m + 1;
         if (s.entalive[m] != 1 && !walking) continue;
-        const int ladder = ladderStep(m + 1, s.score);
+        const int ladder = ladderStep(m, s.score);
         const int stepTwips = std::max<int>(s.entspeed[m], s.slowtick[m] >= 999 ? ladder : 30);
         const int per = ticksPerCell(stepTwips);
         // Where it is and when it can next choose its way.
