@@ -1,0 +1,70 @@
+#include "qt/game_sound.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include "qt/audio_out.h"
+#include "sound/cue_sounds.h"
+
+namespace spookwick {
+
+namespace {
+// Sounds of one group replace each other instead of piling up.
+constexpr int kCandyGroup = 1;
+constexpr int kTickGroup = 2;
+}  // namespace
+
+GameSound::GameSound(QWidget& window, const Frmhw& frm, bool withOutput)
+    : window_(window), watcher_(frm) {
+    cues_.reserve(16);
+    if (withOutput) {
+        out_ = std::make_unique<AudioOut>();
+        window_.installEventFilter(this);
+    }
+}
+
+GameSound::~GameSound() = default;
+
+bool GameSound::eventFilter(QObject* watched, QEvent* event) {
+    // The first paint of the window: once it is on the screen, start the sound, without holding
+    // up the frame.
+    if (watched == &window_ && event->type() == QEvent::Paint) {
+        window_.removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { out_->start(); });
+    }
+    return false;
+}
+
+void GameSound::afterEvent(const Frmhw& frm) {
+    watcher_.afterEvent(frm, cues_);
+    cuesSoFar_ += static_cast<long>(cues_.size());
+    if (out_ && !muted_) {
+        for (Cue cue : cues_) {
+            int sound = static_cast<int>(cue);
+            int group = 0;
+            if (cue == Cue::Pause) out_->stopAll();  // paused means silent, but for the click
+            if (cue == Cue::Candy) {
+                if (otherFoot_) sound = kCandyAlternate;
+                otherFoot_ = !otherFoot_;
+                group = kCandyGroup;
+            }
+            if (cue == Cue::ObjectTick) group = kTickGroup;
+            out_->play(sound, group);
+        }
+    }
+    cues_.clear();
+}
+
+void GameSound::toggleMute() {
+    muted_ = !muted_;
+    if (muted_ && out_) out_->stopAll();
+    showTitle();
+}
+
+void GameSound::showTitle() {
+    window_.setWindowTitle(muted_ ? QStringLiteral("Spookwick (muted)")
+                                  : QStringLiteral("Spookwick"));
+}
+
+}  // namespace spookwick
