@@ -27,9 +27,9 @@ GameSound::GameSound(QWidget& window, const Frmhw& frm, bool withOutput)
 GameSound::~GameSound() = default;
 
 bool GameSound::eventFilter(QObject* watched, QEvent* event) {
-    // The first paint of the window: once it is on the screen, start the sound, without holding
-    // up the frame.
-    if (watched == &window_ && event->type() == QEvent::Paint) {
+    // The window's first update request paints and shows the first frame; the sound starts in
+    // the next turn of the event loop, after the frame is on the screen.
+    if (watched == &window_ && event->type() == QEvent::UpdateRequest) {
         window_.removeEventFilter(this);
         QTimer::singleShot(0, this, [this] { out_->start(); });
     }
