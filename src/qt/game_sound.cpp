@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 
 #include "qt/audio_out.h"
 #include "sound/cue_sounds.h"
@@ -21,10 +22,14 @@ GameSound::GameSound(QWidget& window, const Frmhw& frm, bool withOutput)
     if (withOutput) {
         out_ = std::make_unique<AudioOut>();
         window_.installEventFilter(this);
+        const QByteArray trace = qgetenv("SPOOKWICK_SOUND_TRACE");
+        if (!trace.isEmpty()) trace_ = std::fopen(trace.constData(), "w");
     }
 }
 
-GameSound::~GameSound() = default;
+GameSound::~GameSound() {
+    if (trace_) std::fclose(trace_);
+}
 
 bool GameSound::eventFilter(QObject* watched, QEvent* event) {
     // The window's first update request paints and shows the first frame; the sound starts in
@@ -51,6 +56,12 @@ void GameSound::afterEvent(const Frmhw& frm) {
             }
             if (cue == Cue::ObjectTick) group = kTickGroup;
             out_->play(sound, group);
+            if (trace_) {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::fprintf(trace_, "%.3f %s\n",
+                             std::chrono::duration<double, std::milli>(now).count(), cueName(cue));
+                std::fflush(trace_);
+            }
         }
     }
     cues_.clear();

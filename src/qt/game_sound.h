@@ -4,6 +4,7 @@
 // The output starts after the window's first frame, so that sound costs nothing before it.
 
 #include <QObject>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ private:
     bool muted_ = false;
     bool otherFoot_ = false;  // which of the two candy blips comes next
     long cuesSoFar_ = 0;
+    // With SPOOKWICK_SOUND_TRACE naming a file, every cue sent to the output is written there
+    // with the monotonic clock's time, for measuring the delay to the sound at the sink.
+    std::FILE* trace_ = nullptr;
 };
 
 }  // namespace spookwick
