@@ -4,8 +4,8 @@
 #   scripts/deps.sh test   that, plus what the tests and benchmarks need
 set -euo pipefail
 
-play=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation2)
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev)
+play=(g++ make cmake pkg-config qt6-base-dev libgl-dev libpulse-dev fonts-liberation2)
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev pulseaudio pulseaudio-utils)
 
 wanted=("${play[@]}")
 [ "${1:-play}" = test ] && wanted+=("${test[@]}")
