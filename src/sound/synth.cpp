@@ -77,11 +77,17 @@ std::vector<std::int16_t> synthesise(const SoundSpec& spec, int rate) {
     std::size_t at = 0;
     for (const NoteSpec& n : notes) {
         const std::size_t length = static_cast<std::size_t>(n.ms) * rate / 1000;
-        for (std::size_t i = 0; i < length; ++i, ++at) {
-            if (n.from <= 0) continue;  // a rest
+        if (n.from <= 0) {  // a rest
+            at += length;
+            continue;
+        }
+        // A glide goes in equal steps of pitch, as a player hears them: the same factor a sample.
+        const double glide = std::pow(n.to / n.from, 1.0 / static_cast<double>(length));
+        const double fall = decay > 0 ? std::exp(-1.0 / decay) : 1.0;
+        double hz = n.from;
+        double decayed = 1.0;
+        for (std::size_t i = 0; i < length; ++i, ++at, hz *= glide, decayed *= fall) {
             const double t = static_cast<double>(i);
-            // Geometric glide: equal steps in pitch, as a player hears them.
-            const double hz = n.from * std::pow(n.to / n.from, t / static_cast<double>(length));
             phase += hz / rate;
             phase -= std::floor(phase);
             double wave = 0;
@@ -101,8 +107,7 @@ std::vector<std::int16_t> synthesise(const SoundSpec& spec, int rate) {
             }
             // The envelope: a ramp up, an optional fall, and a ramp down to silence at the note's
             // end, so that no note starts or stops with a click.
-            double level = std::min(1.0, t / attack);
-            if (decay > 0) level *= std::exp(-t / decay);
+            double level = std::min(1.0, t / attack) * decayed;
             level *= std::min(1.0, static_cast<double>(length - 1 - i) / release);
             out[at] = static_cast<std::int16_t>(std::lround(wave * level * peak));
         }
