@@ -42,6 +42,8 @@ struct AudioOut::Engine {
     pa_mainloop* loop = nullptr;
     pa_mainloop_api* api = nullptr;
     pa_io_event* wakeEvent = nullptr;
+    pa_defer_event* dropEvent = nullptr;  // lets go of a failed link outside libpulse's callbacks
+    bool dead = false;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     bool streamReady = false;
@@ -88,15 +90,35 @@ struct AudioOut::Engine {
         if (!context) return;
         pa_context_set_state_callback(context, &Engine::onContextState, this);
         // No autospawn: a game must not start a sound server behind the player's back.
-        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) failed();
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            failed();
+            // Not inside a callback of this context: let go of it at once.
+            api->defer_enable(dropEvent, 0);
+            dropLink();
+            dead = false;
+        }
     }
 
+    // The link failed, inside one of libpulse's callbacks: stop using it now, free it once the
+    // callback has returned.
     void failed() {
         if (!everReady && !toldNoSound.exchange(true)) {
             const int err = context ? pa_context_errno(context) : PA_ERR_UNKNOWN;
             std::fprintf(stderr, "spookwick: no sound (%s)\n", pa_strerror(err));
         }
-        dropLink();
+        dead = true;
+        streamReady = false;
+        corked = true;
+        mixer.clear();
+        report();
+        api->defer_enable(dropEvent, 1);
+    }
+
+    static void onDrop(pa_mainloop_api* api, pa_defer_event* event, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        api->defer_enable(event, 0);
+        e->dropLink();
+        e->dead = false;
     }
 
     static void onContextState(pa_context* c, void* self) {
@@ -184,8 +206,9 @@ struct AudioOut::Engine {
 
     void play(int sound, int group) {
         if (sound < 0 || sound >= kSoundCount) return;
+        if (dead) return;
         if (!context && (!attempted || Clock::now() - lastAttempt >= kRetry)) connect();
-        if (!context) return;  // no server; try again later
+        if (!context || dead) return;  // no server; try again later
         mixer.start(bank.sounds[static_cast<std::size_t>(sound)], group);
         wakeUp();
     }
@@ -254,10 +277,13 @@ void AudioOut::run() {
     if (!e.loop) return;
     e.api = pa_mainloop_get_api(e.loop);
     e.wakeEvent = e.api->io_new(e.api, wake_, PA_IO_EVENT_INPUT, &Engine::onWake, &e);
+    e.dropEvent = e.api->defer_new(e.api, &Engine::onDrop, &e);
+    e.api->defer_enable(e.dropEvent, 0);
     e.connect();
     int result = 0;
     pa_mainloop_run(e.loop, &result);
     e.dropLink();
+    e.api->defer_free(e.dropEvent);
     e.api->io_free(e.wakeEvent);
     pa_mainloop_free(e.loop);
 }

@@ -15,7 +15,8 @@ Checked on the recording:
     and started again during play: the next sounds are heard from the new server;
   - game over: its jingle, then silence;
   - a thousand Start / Quit / New cycles with sound on against this server (the cycles test
-    binary, when given), nothing piling up.
+    binary, when given), nothing piling up; and again with a server that has no sink and with no
+    server at all: silent play and one line at most.
 The delay from each cue to its sound at the sink is printed: from the moment the game handed
 the cue to its output (the game writes it to SPOOKWICK_SOUND_TRACE, on the monotonic clock that
 this test reads too) to the moment the first loud sample of it reached the recorder, which
@@ -52,7 +53,8 @@ def skip(message):
 class SoundServer:
     """PulseAudio with a null sink, in a folder of its own, on a socket of its own."""
 
-    def __init__(self):
+    def __init__(self, sink=True):
+        self.sink = sink
         self.dir = tempfile.mkdtemp(prefix="spookwick-sound-")
         self.socket = os.path.join(self.dir, "native")
         self.process = None
@@ -68,11 +70,12 @@ class SoundServer:
 
     def start(self):
         log = open(os.path.join(self.dir, "server.log"), "a")
+        modules = ["--load=module-native-protocol-unix socket=%s auth-anonymous=1" % self.socket]
+        if self.sink:
+            modules.append("--load=module-null-sink sink_name=out rate=%d" % RATE)
         self.process = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "--disable-shm=yes", "--log-target=stderr",
-             "--load=module-native-protocol-unix socket=%s auth-anonymous=1" % self.socket,
-             "--load=module-null-sink sink_name=out rate=%d" % RATE],
+             "--disable-shm=yes", "--log-target=stderr", *modules],
             env=self.env(), stdout=log, stderr=log)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
@@ -283,6 +286,29 @@ def delay(trace, cue, onset):
     return onset - sent[-1]
 
 
+def no_device(cycles_path, server):
+    """The cycles again with a server that has no sink at all, and with no server: silent
+    play, at most one line said about it."""
+    bare = SoundServer(sink=False)
+    try:
+        if not bare.start():
+            raise Failure("a PulseAudio server without a sink did not start")
+        for what, address in (("a server without a sink", bare.address),
+                              ("no server", "unix:" + os.path.join(bare.dir, "nothing-here"))):
+            env = dict(server.env(), QT_QPA_PLATFORM="offscreen", PULSE_SERVER=address)
+            done = subprocess.run([cycles_path], env=env, capture_output=True, text=True,
+                                  timeout=120)
+            said = [line for line in done.stderr.splitlines() if line.startswith("spookwick:")]
+            print("cycles with %s: %s" % (what, said[0] if said else "nothing said"))
+            if done.returncode != 0:
+                raise Failure("the sound cycles failed with %s:\n%s" % (what, done.stdout[-2000:]))
+            if len(said) > 1:
+                raise Failure("with %s the game said %d lines about it" % (what, len(said)))
+    finally:
+        bare.stop()
+        bare.remove()
+
+
 def run(game_path, cycles_path):
     server = SoundServer()
     rec = None
@@ -396,6 +422,10 @@ def run(game_path, cycles_path):
             silent(rec, t + 1.5, t + 3.0, "the game-over screen")
             g.alive()
 
+        trace = traced(trace_path)
+        delays = [(cue, delay(trace, cue, onset) * 1000) for cue, onset in heard]
+        del os.environ["SPOOKWICK_SOUND_TRACE"]
+
         if cycles_path:
             env = dict(server.env(), QT_QPA_PLATFORM="offscreen", SPOOKWICK_EXPECT_SOUND="1")
             done = subprocess.run([cycles_path], env=env, capture_output=True, text=True,
@@ -405,8 +435,7 @@ def run(game_path, cycles_path):
             if done.returncode != 0:
                 raise Failure("the sound cycles failed against the test's server:\n" +
                               done.stdout[-2000:])
-        trace = traced(trace_path)
-        delays = [(cue, delay(trace, cue, onset) * 1000) for cue, onset in heard]
+            no_device(cycles_path, server)
     except Failure as e:
         print("FAIL: %s" % e, file=sys.stderr)
         return 1
