@@ -46,15 +46,38 @@ def cpu_ns(pid):
 
 
 def switches(pid):
-    total = 0
+    """Context switches so far of each live thread: {tid: (name, count)}."""
+    found = {}
     for t in threads(pid):
         try:
+            name, count = "?", 0
             for line in open(os.path.join(t, "status")):
+                if line.startswith("Name:"):
+                    name = line.split(None, 1)[1].strip()
                 if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                    total += int(line.split()[1])
+                    count += int(line.split()[1])
+            found[os.path.basename(t)] = (name, count)
         except OSError:
             pass
-    return total
+    return found
+
+
+def switches_between(before, after):
+    """Switches over the window, and a word on threads that came or went (a thread that ended
+    took its count with it)."""
+    total = sum(n - before.get(tid, (name, 0))[1] for tid, (name, n) in after.items())
+    gone = [before[t][0] for t in before if t not in after]
+    came = [after[t][0] for t in after if t not in before]
+    note = ""
+    woke = ["%s %d" % (name, n - before.get(tid, (name, 0))[1]) for tid, (name, n) in after.items()
+            if n != before.get(tid, (name, 0))[1]]
+    if woke:
+        note += "  (%s)" % ", ".join(woke)
+    if gone:
+        note += "  (threads ended: %s)" % ", ".join(gone)
+    if came:
+        note += "  (threads started: %s)" % ", ".join(came)
+    return "%d%s" % (total, note)
 
 
 def rss_kb(pid):
@@ -110,7 +133,7 @@ def idle_wakeups(game_path, seconds):
         time.sleep(2.0)
         w = switches(pid)
         time.sleep(seconds)
-        found["title"] = switches(pid) - w
+        found["title"] = switches_between(w, switches(pid))
         g.focus()
         g.key("alt+s")
         time.sleep(4.0)
@@ -118,14 +141,14 @@ def idle_wakeups(game_path, seconds):
         time.sleep(1.0)
         w = switches(pid)
         time.sleep(seconds)
-        found["paused"] = switches(pid) - w
+        found["paused"] = switches_between(w, switches(pid))
         g.key("F12")
         time.sleep(0.5)
         g.key("alt+q")
         time.sleep(2.5)
         w = switches(pid)
         time.sleep(seconds)
-        found["game over"] = switches(pid) - w
+        found["game over"] = switches_between(w, switches(pid))
     return found
 
 
@@ -177,10 +200,10 @@ def main():
                       ("muted" if muted else "sound on", game_cpu, server_cpu, rss))
         print("context switches of all the game's threads over %.0f s, sound on:" % seconds)
         for where, n in idle_wakeups(game, seconds).items():
-            print("  %-9s %d" % (where, n))
+            print("  %-9s %s" % (where, n))
         programs = [game] + ([base] if base else [])
-        times = first_frames(programs, 10, server)
-        print("exec to first frame, ms (10 runs each, alternating):")
+        times = first_frames(programs, 40, server)
+        print("exec to first frame, ms (40 runs each, alternating):")
         for p in programs:
             print("  %-50s median %.1f  min %.1f  max %.1f" %
                   (p, median(times[p]), min(times[p], default=0), max(times[p], default=0)))
