@@ -18,7 +18,9 @@ namespace {
 
 int peakOf(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     int peak = 0;
-    for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(s[i]));
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) {
+        peak = std::max(peak, std::abs(s[i]));
+    }
     return peak;
 }
 
@@ -101,8 +103,10 @@ TEST(SoundSynthesis, VoicesSoundAtTheirPitch) {
         Voice voice;
         int crossingsLow, crossingsHigh;
     };
-    const Row rows[] = {{Voice::Square, 878, 882}, {Voice::Pulse, 878, 882},
-                        {Voice::Triangle, 878, 882}, {Voice::Noise, 4 * 440 * 3 / 10, 4 * 440 * 7 / 10}};
+    const Row rows[] = {{Voice::Square, 878, 882},
+                        {Voice::Pulse, 878, 882},
+                        {Voice::Triangle, 878, 882},
+                        {Voice::Noise, 4 * 440 * 3 / 10, 4 * 440 * 7 / 10}};
     for (const Row& r : rows) {
         const SoundSpec spec{"test", r.voice, 0.3f, 2, 0, 2, "A4/1000"};
         const std::vector<std::int16_t> s = synthesise(spec);
@@ -200,14 +204,16 @@ TEST(SoundMixer, CuttingSoundsShortFadesInsteadOfClicking) {
 
     // Everything stopped at once (pause, mute): silent within the fade, without a jump.
     Mixer n;
-    n.start(sound(bank, Cue::Caught));
-    n.start(sound(bank, Cue::Offer));
+    // Triangle voices, whose own steps are small: a cut would show as a jump.
+    n.start(sound(bank, Cue::Respawn));
+    n.start(sound(bank, Cue::ObjectEnd));
     std::vector<std::int16_t> cut = mixFor(n, 3000);
     n.stopAll();
     append(cut, mixFor(n, Mixer::kFadeFrames));
     EXPECT_TRUE(n.idle());
-    EXPECT_LE(largestStep(std::vector<std::int16_t>(cut.begin() + 2999, cut.end())),
-              std::max(largestStep(sound(bank, Cue::Caught)), largestStep(sound(bank, Cue::Offer))));
+    const int steepest =
+        largestStep(sound(bank, Cue::Respawn)) + largestStep(sound(bank, Cue::ObjectEnd));
+    EXPECT_LE(largestStep(std::vector<std::int16_t>(cut.begin() + 2999, cut.end())), steepest);
     EXPECT_EQ(peakOf(mixFor(n, 100)), 0);
 }
 

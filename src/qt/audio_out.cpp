@@ -217,12 +217,15 @@ struct AudioOut::Engine {
         auto* e = static_cast<Engine*>(self);
         std::uint64_t n;
         if (::read(fd, &n, sizeof n) < 0) { /* nothing pending: a spurious wake */ }
+        if (e->out.quit_.load(std::memory_order_acquire)) {
+            pa_mainloop_quit(e->loop, 0);
+            return;
+        }
         Command c;
         while (e->out.pop(c)) {
             switch (c.kind) {
                 case Command::Kind::Play: e->play(c.sound, c.group); break;
                 case Command::Kind::StopAll: e->mixer.stopAll(); break;
-                case Command::Kind::Quit: pa_mainloop_quit(e->loop, 0); return;
             }
         }
     }
@@ -232,7 +235,8 @@ AudioOut::AudioOut() = default;
 
 AudioOut::~AudioOut() {
     if (thread_.joinable()) {
-        push(Command{Command::Kind::Quit, 0, 0});
+        quit_.store(true, std::memory_order_release);
+        nudge();
         thread_.join();
     }
     if (wake_ >= 0) ::close(wake_);
@@ -251,6 +255,10 @@ void AudioOut::push(Command c) {
     if (head - tail_.load(std::memory_order_acquire) >= kQueue) return;  // full: drop
     queue_[head % kQueue] = c;
     head_.store(head + 1, std::memory_order_release);
+    nudge();
+}
+
+void AudioOut::nudge() {
     const std::uint64_t one = 1;
     if (::write(wake_, &one, sizeof one) < 0) { /* the counter is already set: it wakes anyway */ }
 }

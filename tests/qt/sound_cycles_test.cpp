@@ -63,7 +63,8 @@ TEST(SoundCycles, AThousandGamesWithSoundLeaveNothingBehind) {
     for (int i = 0; i < 1000; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         cycle();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - t0;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - t0;
         slowestMs = std::max(slowestMs, took.count());
     }
     const long after = residentKb();
