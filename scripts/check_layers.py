@@ -8,6 +8,7 @@ a lower layer, never up and never sideways between the game's subsystems.
   maze, encounters, objects, layout
              Frmhw's handlers and routines by subsystem, and the window's layout
   frontend   what every front-end shares: the display diff, the wall-clock pacing
+  sound      the cues heard, named from the model; their synthesis and mixing
   qt         the Qt view
   app        main
 
@@ -17,7 +18,7 @@ import re
 import sys
 
 LAYERS = [["vocab"], ["board"], ["core"], ["maze", "encounters", "objects", "layout"],
-          ["frontend"], ["qt"], ["app"]]
+          ["frontend", "sound"], ["qt"], ["app"]]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/[^"]+"', re.M)
 

@@ -5,8 +5,8 @@
 #   scripts/deps.sh web    what ./web.sh needs to build the browser page
 set -euo pipefail
 
-play=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation2)
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev)
+play=(g++ make cmake pkg-config qt6-base-dev libgl-dev libpulse-dev fonts-liberation2)
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev pulseaudio pulseaudio-utils)
 # The browser page: emscripten (with its node), the font tools, the fonts it serves, and GoogleTest's
 # sources for the replay tests under node.
 web=(emscripten python3-fonttools python3-brotli fonts-liberation2 fonts-dejavu-core googletest)

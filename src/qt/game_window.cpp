@@ -155,6 +155,7 @@ void GameWindow::catchUp() {
 }
 
 void GameWindow::afterEvent(bool paintNow) {
+    sound_.afterEvent(frm_);
     sync(paintNow);
     if (clockMode_ != Clock::Live) return;
     const std::int64_t delay = clock_.wakeDelay(wall_.elapsed(), frm_.nextVisibleTick());
@@ -169,6 +170,11 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<const QKeyEvent*>(event);
     const int qtKey = key->key();
+    // M mutes and unmutes the sound; the game never sees it.
+    if (qtKey == Qt::Key_M && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        sound_.toggleMute();
+        return true;
+    }
     if (!isGameKey(qtKey)) {
         // Leave to Qt what moves the focus, presses the focused button or is an access key.
         if (key->modifiers() & Qt::AltModifier) return false;

@@ -10,6 +10,7 @@
 
 #include "core/frmhw.h"
 #include "frontend/game_clock.h"
+#include "qt/game_sound.h"
 #include "vocab/random_source.h"
 
 class QPushButton;
@@ -34,6 +35,7 @@ public:
     BoardView& board() { return *board_; }
     // Brings the widgets in step with the model; returns the board region it invalidated.
     QRegion refresh() { return sync(false); }
+    GameSound& sound() { return sound_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +58,8 @@ private:
     QPushButton* quit_ = nullptr;
     QPushButton* newGame_ = nullptr;
     QWidget* keyTarget_ = nullptr;
+    // Sound: cues after every event, M to mute. Last, so that it goes first.
+    GameSound sound_{*this, frm_, clockMode_ == Clock::Live};
 };
 
 }  // namespace spookwick

@@ -1,0 +1,299 @@
+#include "qt/audio_out.h"
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/mainloop.h>
+#include <pulse/stream.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "sound/cue_sounds.h"
+#include "sound/mixer.h"
+
+namespace spookwick {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The server keeps about this much of our sound queued: it bounds the delay from a cue to its
+// sound, and the thread wakes about once per kRequestMs while sound plays.
+constexpr int kBufferMs = 30;
+constexpr int kRequestMs = 10;
+// After this much silence the stream is corked and the thread goes to sleep.
+constexpr int kIdleMs = 300;
+// A lost server is looked for again at most this often, and only when there is a sound to play.
+constexpr auto kRetry = std::chrono::seconds(1);
+
+constexpr std::uint32_t bytesOf(int ms) {
+    return static_cast<std::uint32_t>(kSampleRate * ms / 1000 * sizeof(std::int16_t));
+}
+
+// At most one line a process, however many windows and reconnections.
+std::atomic<bool> toldNoSound{false};
+
+}  // namespace
+
+struct AudioOut::Engine {
+    AudioOut& out;
+    pa_mainloop* loop = nullptr;
+    pa_mainloop_api* api = nullptr;
+    pa_io_event* wakeEvent = nullptr;
+    pa_defer_event* dropEvent = nullptr;  // lets go of a failed link outside libpulse's callbacks
+    bool dead = false;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    bool streamReady = false;
+    bool corked = true;
+    bool everReady = false;
+    Clock::time_point lastAttempt{};
+    bool attempted = false;
+    SoundBank bank;
+    Mixer mixer;
+    std::uint64_t silentFrames = 0;
+
+    explicit Engine(AudioOut& o) : out(o) {}
+
+    void report() {
+        out.connected_.store(streamReady, std::memory_order_relaxed);
+        out.streaming_.store(streamReady && !corked, std::memory_order_relaxed);
+    }
+
+    void dropLink() {
+        if (stream) {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_set_write_callback(stream, nullptr, nullptr);
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+            stream = nullptr;
+        }
+        if (context) {
+            pa_context_set_state_callback(context, nullptr, nullptr);
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+            context = nullptr;
+        }
+        streamReady = false;
+        corked = true;
+        mixer.clear();  // what was due now would only come late
+        report();
+    }
+
+    void connect() {
+        dropLink();
+        attempted = true;
+        lastAttempt = Clock::now();
+        context = pa_context_new(api, "Spookwick");
+        if (!context) return;
+        pa_context_set_state_callback(context, &Engine::onContextState, this);
+        // No autospawn: a game must not start a sound server behind the player's back.
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            failed();
+            // Not inside a callback of this context: let go of it at once.
+            api->defer_enable(dropEvent, 0);
+            dropLink();
+            dead = false;
+        }
+    }
+
+    // The link failed, inside one of libpulse's callbacks: stop using it now, free it once the
+    // callback has returned.
+    void failed() {
+        if (!everReady && !toldNoSound.exchange(true)) {
+            const int err = context ? pa_context_errno(context) : PA_ERR_UNKNOWN;
+            std::fprintf(stderr, "spookwick: no sound (%s)\n", pa_strerror(err));
+        }
+        dead = true;
+        streamReady = false;
+        corked = true;
+        mixer.clear();
+        report();
+        api->defer_enable(dropEvent, 1);
+    }
+
+    static void onDrop(pa_mainloop_api* api, pa_defer_event* event, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        api->defer_enable(event, 0);
+        e->dropLink();
+        e->dead = false;
+    }
+
+    static void onContextState(pa_context* c, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        switch (pa_context_get_state(c)) {
+            case PA_CONTEXT_READY: e->openStream(); break;
+            case PA_CONTEXT_FAILED:
+            case PA_CONTEXT_TERMINATED: e->failed(); break;
+            default: break;
+        }
+    }
+
+    void openStream() {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 1};
+        stream = pa_stream_new(context, "Spookwick", &spec, nullptr);
+        if (!stream) return failed();
+        pa_stream_set_state_callback(stream, &Engine::onStreamState, this);
+        pa_stream_set_write_callback(stream, &Engine::onWrite, this);
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = bytesOf(kBufferMs);
+        attr.prebuf = bytesOf(kRequestMs);
+        attr.minreq = bytesOf(kRequestMs);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        // Corked from the start: nothing is requested, nothing wakes us, until a sound is due.
+        const auto flags =
+            static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+        if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+            failed();
+    }
+
+    static void onStreamState(pa_stream* s, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        switch (pa_stream_get_state(s)) {
+            case PA_STREAM_READY:
+                e->streamReady = true;
+                e->everReady = true;
+                e->corked = true;
+                e->report();
+                if (!e->mixer.idle()) e->wakeUp();  // sounds asked for while connecting
+                break;
+            case PA_STREAM_FAILED:
+            case PA_STREAM_TERMINATED: e->failed(); break;
+            default: break;
+        }
+    }
+
+    static void onWrite(pa_stream*, std::size_t bytes, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        if (!e->corked) e->fill(bytes);
+    }
+
+    void fill(std::size_t bytes) {
+        const std::size_t frames = bytes / sizeof(std::int16_t);
+        if (frames == 0) return;
+        void* data = nullptr;
+        std::size_t got = frames * sizeof(std::int16_t);
+        if (pa_stream_begin_write(stream, &data, &got) < 0 || !data) return;
+        const int n = static_cast<int>(got / sizeof(std::int16_t));
+        const bool silent = mixer.idle();
+        mixer.mix(static_cast<std::int16_t*>(data), n);
+        pa_stream_write(stream, data, static_cast<std::size_t>(n) * sizeof(std::int16_t), nullptr,
+                        0, PA_SEEK_RELATIVE);
+        silentFrames = silent ? silentFrames + static_cast<std::uint64_t>(n) : 0;
+        if (silentFrames >= static_cast<std::uint64_t>(kSampleRate) * kIdleMs / 1000) {
+            // What is still queued is silence: drop it and stop the stream until the next sound.
+            pa_operation_unref(pa_stream_flush(stream, nullptr, nullptr));
+            pa_operation_unref(pa_stream_cork(stream, 1, nullptr, nullptr));
+            corked = true;
+            report();
+        }
+    }
+
+    void wakeUp() {
+        if (!streamReady) return;
+        if (corked) {
+            pa_operation_unref(pa_stream_cork(stream, 0, nullptr, nullptr));
+            corked = false;
+            silentFrames = 0;
+            report();
+        }
+        const std::size_t writable = pa_stream_writable_size(stream);
+        if (writable != static_cast<std::size_t>(-1)) fill(writable);
+    }
+
+    void play(int sound, int group) {
+        if (sound < 0 || sound >= kSoundCount) return;
+        if (dead) return;
+        if (!context && (!attempted || Clock::now() - lastAttempt >= kRetry)) connect();
+        if (!context || dead) return;  // no server; try again later
+        mixer.start(bank.sounds[static_cast<std::size_t>(sound)], group);
+        wakeUp();
+    }
+
+    static void onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        std::uint64_t n;
+        if (::read(fd, &n, sizeof n) < 0) { /* nothing pending: a spurious wake */ }
+        if (e->out.quit_.load(std::memory_order_acquire)) {
+            pa_mainloop_quit(e->loop, 0);
+            return;
+        }
+        Command c;
+        while (e->out.pop(c)) {
+            switch (c.kind) {
+                case Command::Kind::Play: e->play(c.sound, c.group); break;
+                case Command::Kind::StopAll: e->mixer.stopAll(); break;
+            }
+        }
+    }
+};
+
+AudioOut::AudioOut() = default;
+
+AudioOut::~AudioOut() {
+    if (thread_.joinable()) {
+        quit_.store(true, std::memory_order_release);
+        nudge();
+        thread_.join();
+    }
+    if (wake_ >= 0) ::close(wake_);
+}
+
+void AudioOut::start() {
+    if (thread_.joinable() || wake_ >= 0) return;
+    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_ < 0) return;
+    thread_ = std::thread([this] { run(); });
+}
+
+void AudioOut::push(Command c) {
+    if (wake_ < 0) return;
+    const std::uint32_t head = head_.load(std::memory_order_relaxed);
+    if (head - tail_.load(std::memory_order_acquire) >= kQueue) return;  // full: drop
+    queue_[head % kQueue] = c;
+    head_.store(head + 1, std::memory_order_release);
+    nudge();
+}
+
+void AudioOut::nudge() {
+    const std::uint64_t one = 1;
+    if (::write(wake_, &one, sizeof one) < 0) { /* the counter is already set: it wakes anyway */ }
+}
+
+bool AudioOut::pop(Command& c) {
+    const std::uint32_t tail = tail_.load(std::memory_order_relaxed);
+    if (tail == head_.load(std::memory_order_acquire)) return false;
+    c = queue_[tail % kQueue];
+    tail_.store(tail + 1, std::memory_order_release);
+    return true;
+}
+
+void AudioOut::play(int sound, int group) {
+    push(Command{Command::Kind::Play, static_cast<std::int16_t>(sound),
+                 static_cast<std::int16_t>(group)});
+}
+
+void AudioOut::stopAll() { push(Command{Command::Kind::StopAll, 0, 0}); }
+
+void AudioOut::run() {
+    Engine e(*this);
+    e.bank = buildSoundBank();
+    e.loop = pa_mainloop_new();
+    if (!e.loop) return;
+    e.api = pa_mainloop_get_api(e.loop);
+    e.wakeEvent = e.api->io_new(e.api, wake_, PA_IO_EVENT_INPUT, &Engine::onWake, &e);
+    e.dropEvent = e.api->defer_new(e.api, &Engine::onDrop, &e);
+    e.api->defer_enable(e.dropEvent, 0);
+    e.connect();
+    int result = 0;
+    pa_mainloop_run(e.loop, &result);
+    e.dropLink();
+    e.api->defer_free(e.dropEvent);
+    e.api->io_free(e.wakeEvent);
+    pa_mainloop_free(e.loop);
+}
+
+}  // namespace spookwick

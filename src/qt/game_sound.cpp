@@ -1,0 +1,81 @@
+#include "qt/game_sound.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+
+#include "qt/audio_out.h"
+#include "sound/cue_sounds.h"
+
+namespace spookwick {
+
+namespace {
+// Sounds of one group replace each other instead of piling up.
+constexpr int kCandyGroup = 1;
+constexpr int kTickGroup = 2;
+}  // namespace
+
+GameSound::GameSound(QWidget& window, const Frmhw& frm, bool withOutput)
+    : window_(window), watcher_(frm) {
+    cues_.reserve(16);
+    if (withOutput) {
+        out_ = std::make_unique<AudioOut>();
+        window_.installEventFilter(this);
+        const QByteArray trace = qgetenv("SPOOKWICK_SOUND_TRACE");
+        if (!trace.isEmpty()) trace_ = std::fopen(trace.constData(), "w");
+    }
+}
+
+GameSound::~GameSound() {
+    if (trace_) std::fclose(trace_);
+}
+
+bool GameSound::eventFilter(QObject* watched, QEvent* event) {
+    // The window's first update request paints and shows the first frame; the sound starts in
+    // the next turn of the event loop, after the frame is on the screen.
+    if (watched == &window_ && event->type() == QEvent::UpdateRequest) {
+        window_.removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { out_->start(); });
+    }
+    return false;
+}
+
+void GameSound::afterEvent(const Frmhw& frm) {
+    watcher_.afterEvent(frm, cues_);
+    cuesSoFar_ += static_cast<long>(cues_.size());
+    if (out_ && !muted_) {
+        for (Cue cue : cues_) {
+            int sound = static_cast<int>(cue);
+            int group = 0;
+            if (cue == Cue::Pause) out_->stopAll();  // paused means silent, but for the click
+            if (cue == Cue::Candy) {
+                if (otherFoot_) sound = kCandyAlternate;
+                otherFoot_ = !otherFoot_;
+                group = kCandyGroup;
+            }
+            if (cue == Cue::ObjectTick) group = kTickGroup;
+            out_->play(sound, group);
+            if (trace_) {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::fprintf(trace_, "%.3f %s\n",
+                             std::chrono::duration<double, std::milli>(now).count(), cueName(cue));
+                std::fflush(trace_);
+            }
+        }
+    }
+    cues_.clear();
+}
+
+void GameSound::toggleMute() {
+    muted_ = !muted_;
+    if (muted_ && out_) out_->stopAll();
+    showTitle();
+}
+
+void GameSound::showTitle() {
+    window_.setWindowTitle(muted_ ? QStringLiteral("Spookwick (muted)")
+                                  : QStringLiteral("Spookwick"));
+}
+
+}  // namespace spookwick

@@ -1,0 +1,469 @@
+#!/usr/bin/env python3
+"""The game's sound in its real window, heard through a real sound server: a PulseAudio server of
+the test's own (its own runtime folder and socket, a null sink), the game's output recorded from
+the sink's monitor with parec while a scripted game runs under Xvfb.
+
+Checked on the recording:
+  - the title screen is silent and the game's stream there is corked (idle);
+  - the countdown: a tone at Alt+S and one a second later for 2 and 1, a higher one at play's
+    start, each at its pitch;
+  - candies: the boy walks right along row 9 and every candy he eats is a blip;
+  - pause: a click, then silence, the stream corked, until resume's click;
+  - M: the title says "Spookwick (muted)" and a pause and resume are not heard; M again and
+    they are;
+  - faults: the server frozen (SIGSTOP) while keys go in: the game goes on; the server stopped
+    and started again during play: the next sounds are heard from the new server;
+  - game over: its jingle, then silence;
+  - a thousand Start / Quit / New cycles with sound on against this server (the cycles test
+    binary, when given), nothing piling up; and again with a server that has no sink and with no
+    server at all: silent play and one line at most.
+The delay from each cue to its sound at the sink is printed: from the moment the game handed
+the cue to its output (the game writes it to SPOOKWICK_SOUND_TRACE, on the monotonic clock that
+this test reads too) to the moment the first loud sample of it reached the recorder, which
+includes the recorder's own delay of a millisecond or two.
+
+Usage: sound_test.py PATH/TO/spookwick [PATH/TO/spookwick_sound_cycles_tests]
+Exit status 0 pass, 1 fail, 77 skip (no Xvfb, PulseAudio or parec, or the server cannot start).
+Everything the test starts it stops, by process id.
+"""
+
+import array
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from xgame import SKIP, Failure, Game, button_face, check_tools, is_green, px, xdotool
+
+RATE = 44100
+LOUD = 300            # a sample louder than this is sound
+START_BUTTON = (px(5760), px(4680), px(2775), px(495))
+PAUSE_LABEL_CHECK = None
+
+
+def skip(message):
+    print("SKIP: " + message)
+    sys.exit(SKIP)
+
+
+class SoundServer:
+    """PulseAudio with a null sink, in a folder of its own, on a socket of its own."""
+
+    def __init__(self, sink=True):
+        self.sink = sink
+        self.dir = tempfile.mkdtemp(prefix="spookwick-sound-")
+        self.socket = os.path.join(self.dir, "native")
+        self.process = None
+
+    @property
+    def address(self):
+        return "unix:" + self.socket
+
+    def env(self):
+        return dict(os.environ, HOME=self.dir, XDG_RUNTIME_DIR=self.dir,
+                    PULSE_RUNTIME_PATH=os.path.join(self.dir, "pulse"),
+                    PULSE_STATE_PATH=os.path.join(self.dir, "state"), PULSE_SERVER=self.address)
+
+    def start(self):
+        log = open(os.path.join(self.dir, "server.log"), "a")
+        modules = ["--load=module-native-protocol-unix socket=%s auth-anonymous=1" % self.socket]
+        if self.sink:
+            modules.append("--load=module-null-sink sink_name=out rate=%d" % RATE)
+        self.process = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--disable-shm=yes", "--log-target=stderr", *modules],
+            env=self.env(), stdout=log, stderr=log)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                return False
+            if os.path.exists(self.socket) and self.pactl("info").returncode == 0:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def pactl(self, *args):
+        return subprocess.run(["pactl", "--server=" + self.address, *args], env=self.env(),
+                              capture_output=True, text=True, timeout=10)
+
+    def game_stream(self):
+        """The game's sink input as a dict of its 'Key: value' lines, or None."""
+        text = self.pactl("list", "sink-inputs").stdout
+        for block in text.split("Sink Input #")[1:]:
+            if 'application.name = "Spookwick"' in block:
+                fields = {}
+                for line in block.splitlines():
+                    if ":" in line:
+                        k, v = line.split(":", 1)
+                        fields[k.strip()] = v.strip()
+                return fields
+        return None
+
+    def corked(self):
+        s = self.game_stream()
+        return s is not None and s.get("Corked") == "yes"
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.send_signal(signal.SIGCONT)  # in case a check left it frozen
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+
+    def remove(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Recorder:
+    """The null sink's monitor, read by parec with a small latency; every sample gets the
+    monotonic time at which it reached us (an upper bound of when it reached the sink)."""
+
+    def __init__(self, server):
+        self.samples = array.array("h")
+        self.times = []   # (index of a chunk's first sample, arrival time of its last)
+        self.lock = threading.Lock()
+        self.process = subprocess.Popen(
+            ["parec", "--server=" + server.address, "-d", "out.monitor", "--format=s16le",
+             "--rate=%d" % RATE, "--channels=1", "--latency-msec=1", "--raw"],
+            env=server.env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        odd = b""
+        while True:
+            chunk = self.process.stdout.read1(65536)
+            now = time.monotonic()
+            if not chunk:
+                return
+            chunk = odd + chunk
+            whole = len(chunk) // 2 * 2
+            odd = chunk[whole:]
+            a = array.array("h")
+            a.frombytes(chunk[:whole])
+            with self.lock:
+                self.times.append((len(self.samples), len(a), now))
+                self.samples.extend(a)
+
+    def _time_of(self, times, i):
+        lo, hi = 0, len(times) - 1
+        while lo < hi:
+            mid = (lo + hi + 1) // 2
+            if times[mid][0] <= i:
+                lo = mid
+            else:
+                hi = mid - 1
+        first, n, arrived = times[lo]
+        return arrived - (first + n - 1 - i) / RATE
+
+    def between(self, t0, t1):
+        """(times, samples) of the samples that arrived between t0 and t1."""
+        with self.lock:
+            times, samples = list(self.times), self.samples[:]
+        picked_t, picked = [], []
+        for first, n, arrived in times:
+            start = arrived - (n - 1) / RATE
+            if arrived < t0 or start > t1:
+                continue
+            for k in range(n):
+                t = start + k / RATE
+                if t0 <= t <= t1:
+                    picked_t.append(t)
+                    picked.append(samples[first + k])
+        return picked_t, picked
+
+    def onsets(self, t0, t1, gap=0.06):
+        """Times when sound begins after at least `gap` seconds of quiet, between t0 and t1."""
+        times, samples = self.between(t0, t1)
+        found, last = [], None
+        for t, v in zip(times, samples):
+            if abs(v) > LOUD:
+                if last is None or t - last > gap:
+                    found.append(t)
+                last = t
+        return found
+
+    def peak(self, t0, t1):
+        _, samples = self.between(t0, t1)
+        return max((abs(v) for v in samples), default=0)
+
+    def pitch(self, t0, length=0.1):
+        """Hz of the tone from t0, by sign changes."""
+        _, s = self.between(t0, t0 + length)
+        s = [v for v in s if abs(v) > 50]
+        changes = sum(1 for a, b in zip(s, s[1:]) if (a > 0) != (b > 0))
+        return changes / 2 / length
+
+    def wait_until(self, t):
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            with self.lock:
+                if self.times and self.times[-1][2] >= t:
+                    return
+            time.sleep(0.01)
+        raise Failure("the recorder fell behind (no samples after %.1f s)" % (t - START))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.thread.join(timeout=5)
+
+
+START = time.monotonic()
+
+
+def wait_for(test, what, timeout=5.0):
+    deadline = time.monotonic() + timeout
+    while not test():
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def key(game, *keys):
+    """Sends keys; returns the time xdotool came back, when the X server had them."""
+    game.key(*keys)
+    return time.monotonic()
+
+
+def sound_at(rec, t, what, within=0.25):
+    """The onset of the sound due at t (a key's time, or when the game's clock says)."""
+    rec.wait_until(t + within + 0.05)
+    found = rec.onsets(t - 0.02, t + within)
+    if not found:
+        raise Failure("no sound for %s within %d ms (peak %d)" %
+                      (what, within * 1000, rec.peak(t - 0.02, t + within)))
+    return found[0]
+
+
+def silent(rec, t0, t1, what):
+    rec.wait_until(t1 + 0.05)
+    peak = rec.peak(t0, t1)
+    if peak > 0:
+        raise Failure("%s is not silent: peak %d between %.2f and %.2f s" %
+                      (what, peak, t0 - START, t1 - START))
+
+
+def near(value, want, tolerance, what):
+    if abs(value - want) > tolerance:
+        raise Failure("%s: %.0f, not %.0f within %.0f" % (what, value, want, tolerance))
+
+
+def title_is(game, title):
+    found = xdotool(game.display, "search", "--name", "^%s$" % title.replace("(", "\\(")
+                    .replace(")", "\\)"))
+    return game.wid in found.stdout.split()
+
+
+def traced(path):
+    """(monotonic seconds, cue name) of every cue the game sent to its output."""
+    found = []
+    if os.path.exists(path):
+        for line in open(path):
+            ms, name = line.split()
+            found.append((float(ms) / 1000, name))
+    return found
+
+
+def delay(trace, cue, onset):
+    """Seconds from the last `cue` the game sent before `onset` to `onset`."""
+    sent = [t for t, name in trace if name == cue and t <= onset + 0.001]
+    if not sent:
+        raise Failure("the game's trace has no %s before the sound heard for it" % cue)
+    return onset - sent[-1]
+
+
+def no_device(cycles_path, server):
+    """The cycles again with a server that has no sink at all, and with no server: silent
+    play, at most one line said about it."""
+    bare = SoundServer(sink=False)
+    try:
+        if not bare.start():
+            raise Failure("a PulseAudio server without a sink did not start")
+        for what, address in (("a server without a sink", bare.address),
+                              ("no server", "unix:" + os.path.join(bare.dir, "nothing-here"))):
+            env = dict(server.env(), QT_QPA_PLATFORM="offscreen", PULSE_SERVER=address)
+            done = subprocess.run([cycles_path], env=env, capture_output=True, text=True,
+                                  timeout=120)
+            said = [line for line in done.stderr.splitlines() if line.startswith("spookwick:")]
+            print("cycles with %s: %s" % (what, said[0] if said else "nothing said"))
+            if done.returncode != 0:
+                raise Failure("the sound cycles failed with %s:\n%s" % (what, done.stdout[-2000:]))
+            if len(said) > 1:
+                raise Failure("with %s the game said %d lines about it" % (what, len(said)))
+    finally:
+        bare.stop()
+        bare.remove()
+
+
+def run(game_path, cycles_path):
+    server = SoundServer()
+    rec = None
+    heard = []  # (cue, onset)
+    trace_path = os.path.join(server.dir, "cues.trace")
+    try:
+        if not server.start():
+            skip("the PulseAudio server could not start (log: %s)" %
+                 open(os.path.join(server.dir, "server.log")).read()[-400:].strip())
+        rec = Recorder(server)
+        # The null sink renders in blocks as long as the smallest latency anyone asked for; give
+        # it a moment to take the recorder's.
+        time.sleep(2.5)
+        os.environ["PULSE_SERVER"] = server.address
+        os.environ["SPOOKWICK_SOUND_TRACE"] = trace_path
+        with Game(game_path) as g:
+            wait_for(lambda: button_face(g.shot(), START_BUTTON, is_green), "the title screen")
+            wait_for(lambda: server.game_stream() is not None, "the game's stream", 5)
+            t = time.monotonic()
+            time.sleep(1.0)
+            if not server.corked():
+                raise Failure("on the title screen the game's stream is not corked")
+            silent(rec, t, t + 1.0, "the title screen")
+
+            # The countdown: 3 at the key, 2 and 1 a second apart, then the start of play.
+            g.focus()
+            t_start = key(g, "alt+s")
+            three = sound_at(rec, t_start, "the countdown's 3")
+            heard.append(("count3", three))
+            near(rec.pitch(three + 0.01), 440, 30, "the countdown's tone (Hz)")
+            for n, (what, hz) in enumerate((("2", 440), ("1", 440), ("go", 880)), start=1):
+                onset = sound_at(rec, three + n, "the countdown's " + what, within=0.15)
+                near((onset - three) * 1000, n * 1000, 60, "ms from 3 to " + what)
+                heard.append(("count" + what if what != "go" else "go", onset))
+                near(rec.pitch(onset + 0.01), hz, 40, "the tone of " + what + " (Hz)")
+
+            # Candies: right from the start spot along row 9, one blip a candy.
+            time.sleep(0.8)
+            t_walk = key(g, "Right")
+            time.sleep(2.0)
+            blips = rec.onsets(t_walk, t_walk + 2.0)
+            if len(blips) < 4:
+                raise Failure("%d candy blips in 2 s of walking right along row 9" % len(blips))
+            for b in blips[:4]:
+                hz = rec.pitch(b + 0.004, 0.03)
+                if not (900 < hz < 1450):
+                    raise Failure("a candy blip at %.0f Hz" % hz)
+                heard.append(("candy", b))
+
+            # Pause: its click, then silence and the stream corked; resume: its click.
+            t_pause = key(g, "F12")
+            heard.append(("pause", sound_at(rec, t_pause, "the pause click")))
+            wait_for(server.corked, "the stream to cork while paused", 2)
+            silent(rec, t_pause + 0.1, t_pause + 2.5, "the paused game")
+            t_resume = key(g, "F12")
+            heard.append(("resume", sound_at(rec, t_resume, "the resume click")))
+
+            # M: muted, title says so, a pause is not heard; M again, and it is.
+            key(g, "m")
+            wait_for(lambda: title_is(g, "Spookwick (muted)"), "the muted title", 3)
+            time.sleep(0.5)  # let the walk's last blips end
+            t = key(g, "F12")
+            time.sleep(0.3)
+            key(g, "F12")
+            silent(rec, t - 0.01, t + 1.0, "pause and resume while muted")
+            key(g, "m")
+            wait_for(lambda: title_is(g, "Spookwick"), "the plain title again", 3)
+            t = key(g, "F12")
+            sound_at(rec, t, "the pause click after unmuting")
+
+            # The server frozen: keys still reach the game at once (resume, pause, resume).
+            server.process.send_signal(signal.SIGSTOP)
+            try:
+                for _ in range(3):
+                    key(g, "F12")
+                    time.sleep(0.2)
+                g.alive()
+                t0 = time.monotonic()
+                g.shot()
+                if time.monotonic() - t0 > 5:
+                    raise Failure("the game's window took long to answer while the server hung")
+            finally:
+                server.process.send_signal(signal.SIGCONT)
+            time.sleep(0.5)
+
+            # The server stopped and started again during play: the game goes on, and its next
+            # sounds come out of the new server.
+            rec.stop()
+            server.stop()
+            time.sleep(0.3)
+            for _ in range(4):
+                key(g, "F12")
+                time.sleep(0.15)
+            g.alive()
+            if not server.start():
+                raise Failure("the PulseAudio server did not start a second time")
+            rec = Recorder(server)
+            time.sleep(2.5)
+            t = key(g, "F12")
+            sound_at(rec, t, "the first sound after the server came back", within=0.5)
+            time.sleep(0.5)
+            t = key(g, "F12")
+            sound_at(rec, t, "the second sound after the server came back")
+
+            # Game over: its jingle, then silence and the stream idle.
+            time.sleep(0.5)
+            t = key(g, "alt+q")
+            sound_at(rec, t, "game over")
+            time.sleep(2.0)
+            wait_for(server.corked, "the stream to cork after game over", 2)
+            silent(rec, t + 1.5, t + 3.0, "the game-over screen")
+            g.alive()
+
+        trace = traced(trace_path)
+        delays = [(cue, delay(trace, cue, onset) * 1000) for cue, onset in heard]
+        del os.environ["SPOOKWICK_SOUND_TRACE"]
+
+        if cycles_path:
+            env = dict(server.env(), QT_QPA_PLATFORM="offscreen", SPOOKWICK_EXPECT_SOUND="1")
+            done = subprocess.run([cycles_path], env=env, capture_output=True, text=True,
+                                  timeout=120)
+            summary = [line for line in done.stdout.splitlines() if line.startswith("sound ")]
+            print("cycles against the test's server: " + (summary[0] if summary else "?"))
+            if done.returncode != 0:
+                raise Failure("the sound cycles failed against the test's server:\n" +
+                              done.stdout[-2000:])
+            no_device(cycles_path, server)
+    except Failure as e:
+        print("FAIL: %s" % e, file=sys.stderr)
+        return 1
+    finally:
+        if rec is not None:
+            rec.stop()
+        server.stop()
+        server.remove()
+    ms = sorted(d for _, d in delays)
+    print("delay from cue to sound at the sink, ms: " +
+          ", ".join("%s %.1f" % (cue, d) for cue, d in delays))
+    print("delay over %d cues: min %.1f ms, median %.1f ms, max %.1f ms" %
+          (len(ms), ms[0], ms[len(ms) // 2], ms[-1]))
+    return 0
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    skipped = check_tools()
+    if skipped is not None:
+        return skipped
+    for tool in ("pulseaudio", "parec", "pactl"):
+        if shutil.which(tool) is None:
+            skip(tool + " is not installed")
+    return run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
