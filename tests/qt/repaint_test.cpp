@@ -4,9 +4,8 @@
 // read back from the platform's backing store and compared, pixel for pixel, with the same
 // window repainted whole. A dirty box too small for what it covers leaves stale pixels.
 //
-// One process per ratio (CTest runs it four times): SPOOKWICK_PIXEL_RATIO gives the ratio, and
-// the offscreen platform gets a screen of that ratio, large enough for the whole window in device
-// pixels (its backing store is cut to the screen). On a failure both pictures are written as PNGs
+// One process per ratio (CTest runs it four times): SPOOKWICK_PIXEL_RATIO gives the ratio by which
+// Qt scales the window, on an offscreen screen large enough for the whole window in device pixels. On a failure both pictures are written as PNGs
 // to the current folder.
 
 #include <gtest/gtest.h>
@@ -21,15 +20,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "qt/game_window.h"
+#include "large_screen.h"
 #include "qt_app.h"
 
 namespace spookwick {
@@ -40,25 +36,10 @@ double pixelRatio() {
     return text != nullptr && *text != '\0' ? std::atof(text) : 1.0;
 }
 
-// The offscreen platform with one large screen, from a configuration file that lives as long as
-// the process, and Qt scaling the window by the ratio. (The platform's own screen ratio setting
-// is not used: Qt 6.4's offscreen backing store ignores it and stays in logical pixels.)
-void useOffscreenScreen(double ratio) {
-    static const std::filesystem::path config =
-        std::filesystem::temp_directory_path() /
-        ("spookwick-repaint-" + std::to_string(static_cast<long>(::getpid())) + ".json");
-    std::ofstream(config) << "{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, "
-                             "\"width\": 4000, \"height\": 3000, \"logicalDpi\": 96, "
-                             "\"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
-    std::atexit([] { std::filesystem::remove(config); });
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str());
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(ratio));
-}
-
 class Repaint : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        useOffscreenScreen(pixelRatio());
+        testing::useLargeOffscreenScreen(pixelRatio());
         testing::qtApp();
     }
 

@@ -11,7 +11,7 @@
 //
 // When the look is changed on purpose, re-make the picture and commit it with the change:
 //
-//   SPOOKWICK_REMAKE_REFERENCES=1 QT_QPA_PLATFORM=offscreen build/test/tests/qt/spookwick_title_picture_tests
+//   SPOOKWICK_REMAKE_REFERENCES=1 build/test/tests/qt/spookwick_title_picture_tests
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "core/display_objects.h"
 #include "frontend/display_diff.h"
 #include "qt/game_window.h"
+#include "large_screen.h"
 #include "qt_app.h"
 
 namespace spookwick {
@@ -76,8 +77,10 @@ std::string objectsAt(const Frmhw& frm, QPoint at) {
 }
 
 TEST(TitlePicture, TheTitleScreenIsDrawnAsTheReferenceShows) {
+    testing::useLargeOffscreenScreen();
     testing::qtApp();
     GameWindow window{GameWindow::Clock::Manual, 1};
+    window.resize(kClientWidth, kClientHeight);  // the size it is laid out for
     const QImage now = maskedTitle(window);
     ASSERT_EQ(now.size(), QSize(kClientWidth, kClientHeight));
 
