@@ -60,6 +60,7 @@ QRegion BoardView::refresh(Paint when) {
     QRegion region;
     // At a fractional ratio a box's device pixels are rounded twice (by Qt for the region, here
     // for what is drawn); a pixel more each side keeps the region over everything drawn.
+    if (changed_.empty()) return region;
     const qreal ratio = devicePixelRatioF();
     const int margin = ratio == std::floor(ratio) ? 0 : 1;
     for (const PixelBox& b : changed_) region += toQRect(b).adjusted(-margin, -margin, margin, margin);
@@ -161,16 +162,19 @@ void BoardView::paintSprite(QPainter& p, const Sprite& sprite) const {
     const int x0 = device(sprite.left), y0 = device(sprite.top);
     const QSize size(device(sprite.left + sprite.width) - x0, device(sprite.top + sprite.height) - y0);
     if (size.isEmpty()) return;
-    const auto key = std::make_tuple(static_cast<int>(sprite.picture.art()), size.width(), size.height());
-    auto found = scaled_.find(key);
-    if (found == scaled_.end()) {
-        const QPixmap& picture = art_[static_cast<std::size_t>(sprite.picture.art())];
-        found = scaled_.emplace(key, picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)).first;
+    const QPixmap& art = art_[static_cast<std::size_t>(sprite.picture.art())];
+    const QPixmap* picture = &art;
+    if (size != art.size() || ratio != 1.0) {
+        const auto key = std::make_tuple(static_cast<int>(sprite.picture.art()), size.width(), size.height());
+        auto found = scaled_.find(key);
+        if (found == scaled_.end()) {
+            QPixmap scaled = art.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            scaled.setDevicePixelRatio(ratio);
+            found = scaled_.emplace(key, std::move(scaled)).first;
+        }
+        picture = &found->second;
     }
-    p.save();
-    p.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
-    p.drawPixmap(QPoint(x0, y0), found->second);
-    p.restore();
+    p.drawPixmap(QPointF(x0 / ratio, y0 / ratio), *picture);
 }
 
 void BoardView::paintLabel(QPainter& p, const Label& label) const {
