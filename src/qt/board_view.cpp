@@ -165,7 +165,8 @@ void BoardView::paintSprite(QPainter& p, const Sprite& sprite) const {
     const QPixmap& art = art_[static_cast<std::size_t>(sprite.picture.art())];
     const QPixmap* picture = &art;
     if (size != art.size() || ratio != 1.0) {
-        const auto key = std::make_tuple(static_cast<int>(sprite.picture.art()), size.width(), size.height());
+        const auto key = std::make_tuple(static_cast<int>(sprite.picture.art()), size.width(), size.height(),
+                                         static_cast<int>(std::lround(ratio * 1000)));
         auto found = scaled_.find(key);
         if (found == scaled_.end()) {
             QPixmap scaled = art.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -48,7 +48,7 @@ private:
     std::array<QPixmap, static_cast<std::size_t>(Art::Count)> art_;
     // Pictures scaled to whole device pixels, and slanted lines drawn whole, by look: copied
     // from, they come out the same in a clipped repaint as in a full one.
-    mutable std::map<std::tuple<int, int, int>, QPixmap> scaled_;
+    mutable std::map<std::tuple<int, int, int, int>, QPixmap> scaled_;
     mutable std::map<std::tuple<int, int, int, int, int, int, int>, QImage> slanted_;
     QPixmap cache_;
 };
