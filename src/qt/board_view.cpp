@@ -59,10 +59,9 @@ QRegion BoardView::refresh(Paint when) {
     if (diff_.collect(changed_)) cache_ = QPixmap();
     QRegion region;
     // At a fractional ratio a box's device pixels are rounded twice (by Qt for the region, here
-    // for what is drawn); a pixel more each side keeps the region over everything drawn.
-    if (changed_.empty()) return region;
-    const qreal ratio = devicePixelRatioF();
-    const int margin = ratio == std::floor(ratio) ? 0 : 1;
+    // for what is drawn); a pixel more each side keeps the region over everything drawn. (A new
+    // ratio repaints the whole window, so the last paint's ratio is the one to go by.)
+    const int margin = paintedRatio_ == std::floor(paintedRatio_) ? 0 : 1;
     for (const PixelBox& b : changed_) region += toQRect(b).adjusted(-margin, -margin, margin, margin);
     region &= rect();
     if (region.isEmpty()) return region;
@@ -87,6 +86,7 @@ void BoardView::buildCache(qreal ratio) {
 void BoardView::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     if (cache_.isNull() || cache_.devicePixelRatio() != ratio) buildCache(ratio);
+    paintedRatio_ = ratio;
 
     const QRegion& region = event->region();
     const QRect bounds = region.boundingRect();

@@ -51,6 +51,7 @@ private:
     mutable std::map<std::tuple<int, int, int, int>, QPixmap> scaled_;
     mutable std::map<std::tuple<int, int, int, int, int, int, int>, QImage> slanted_;
     QPixmap cache_;
+    qreal paintedRatio_ = 1.0;  // the device pixel ratio of the last paint
 };
 
 }  // namespace spookwick
