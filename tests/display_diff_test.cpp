@@ -140,6 +140,23 @@ TEST(DisplayDiff, RepaintsExactlyTheBoxesOfWhatChanged) {
     }
 }
 
+// The view paints the changing sprites in the split's order, so what lies later covers what lies
+// earlier where they overlap: a monster over a candy, the mover over a monster, the boy over all.
+TEST(DisplayDiff, SpritesArePaintedCandiesFirstAndTheBoyLast) {
+    Started game;
+    const Frmhw& f = game.frm;
+    const DisplayParts parts = splitDisplay(f);
+    auto at = [&](const Sprite& s) {
+        return std::find(parts.sprites.begin(), parts.sprites.end(), &s) - parts.sprites.begin();
+    };
+    EXPECT_EQ(at(f.Imgplayer), static_cast<long>(parts.sprites.size()) - 1);
+    for (const Sprite* m : {&f.Imgvih1, &f.Imgvih2, &f.Imgvih3, &f.Imgvih4}) {
+        EXPECT_LT(at(*m), at(f.Imgmover));
+        for (const Sprite* under : {&f.Imgcandy[0], &f.Imgcandy[257], &f.Imgesine, &f.Imgkytkina, &f.Imgkytkinb})
+            EXPECT_LT(at(*under), at(*m));
+    }
+}
+
 TEST(DisplayDiff, ABackColourChangeRepaintsTheWholeWindow) {
     Started game;
     const DisplayParts parts = splitDisplay(game.frm);

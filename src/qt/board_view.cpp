@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTransform>
 #include <cmath>
 
 #include "qt/art_image.h"
@@ -48,7 +49,11 @@ QRegion BoardView::refresh(Paint when) {
     changed_.clear();
     if (diff_.collect(changed_)) cache_ = QPixmap();
     QRegion region;
-    for (const PixelBox& b : changed_) region += toQRect(b);
+    // At a fractional ratio a box's device pixels are rounded twice (by Qt for the region, here
+    // for what is drawn); a pixel more each side keeps the region over everything drawn. (A new
+    // ratio repaints the whole window, so the last paint's ratio is the one to go by.)
+    const int margin = paintedRatio_ == std::floor(paintedRatio_) ? 0 : 1;
+    for (const PixelBox& b : changed_) region += toQRect(b).adjusted(-margin, -margin, margin, margin);
     region &= rect();
     if (region.isEmpty()) return region;
     if (when == Paint::Now && isVisible()) {
@@ -72,6 +77,7 @@ void BoardView::buildCache(qreal ratio) {
 void BoardView::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     if (cache_.isNull() || cache_.devicePixelRatio() != ratio) buildCache(ratio);
+    paintedRatio_ = ratio;
 
     const QRegion& region = event->region();
     const QRect bounds = region.boundingRect();
@@ -103,17 +109,64 @@ void BoardView::paintLine(QPainter& p, const Line& line) const {
     constexpr double k = kTwipsPerPixel;
     const QPointF a(line.x1 / k + shift, line.y1 / k + shift);
     const QPointF b(line.x2 / k + shift, line.y2 / k + shift);
-    const bool slanted = line.x1 != line.x2 && line.y1 != line.y2;
-    p.setRenderHint(QPainter::Antialiasing, slanted);
-    p.setPen(QPen(toQColor(line.colour), line.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawLine(a, b);
+    const QPen pen(toQColor(line.colour), line.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    if (line.x1 == line.x2 || line.y1 == line.y2) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(pen);
+        p.drawLine(a, b);
+        return;
+    }
+    // A slanted line is antialiased. Drawn straight into a clipped repaint its edge pixels come out
+    // a shade different from a full repaint, so it is drawn whole once and copied.
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const PixelBox lb = lineBox(line);
+    const QRect box(static_cast<int>(std::floor(lb.x * ratio)), static_cast<int>(std::floor(lb.y * ratio)),
+                    static_cast<int>(std::ceil(lb.width * ratio)) + 1, static_cast<int>(std::ceil(lb.height * ratio)) + 1);
+    const auto key = std::make_tuple(line.x1, line.y1, line.x2, line.y2, line.width,
+                                     (line.colour.r << 16) | (line.colour.g << 8) | line.colour.b,
+                                     static_cast<int>(std::lround(ratio * 1000)));
+    auto found = slanted_.find(key);
+    if (found == slanted_.end()) {
+        if (slanted_.size() >= 256) slanted_.clear();  // bounded, whatever lines a game makes
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter lp(&image);
+        lp.translate(-box.x(), -box.y());
+        lp.scale(ratio, ratio);
+        lp.setRenderHint(QPainter::Antialiasing, true);
+        lp.setPen(pen);
+        lp.drawLine(a, b);
+        lp.end();
+        found = slanted_.emplace(key, std::move(image)).first;
+    }
+    p.save();
+    p.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+    p.drawImage(box.topLeft(), found->second);
+    p.restore();
 }
 
 void BoardView::paintSprite(QPainter& p, const Sprite& sprite) const {
-    const QPixmap& picture = art_[static_cast<std::size_t>(sprite.picture.art())];
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawPixmap(twipRect(sprite.left, sprite.top, sprite.width, sprite.height), picture,
-                 QRectF(picture.rect()));
+    // On whole device pixels, from a copy of the picture scaled to that size: a picture scaled
+    // while drawn into a clipped repaint can take its edge column from a neighbouring pixel.
+    const qreal ratio = p.device()->devicePixelRatioF();
+    auto device = [&](int twips) { return static_cast<int>(std::lround(twips * ratio / kTwipsPerPixel)); };
+    const int x0 = device(sprite.left), y0 = device(sprite.top);
+    const QSize size(device(sprite.left + sprite.width) - x0, device(sprite.top + sprite.height) - y0);
+    if (size.isEmpty()) return;
+    const QPixmap& art = art_[static_cast<std::size_t>(sprite.picture.art())];
+    const QPixmap* picture = &art;
+    if (size != art.size() || ratio != 1.0) {
+        const auto key = std::make_tuple(static_cast<int>(sprite.picture.art()), size.width(), size.height(),
+                                         static_cast<int>(std::lround(ratio * 1000)));
+        auto found = scaled_.find(key);
+        if (found == scaled_.end()) {
+            QPixmap scaled = art.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            scaled.setDevicePixelRatio(ratio);
+            found = scaled_.emplace(key, std::move(scaled)).first;
+        }
+        picture = &found->second;
+    }
+    p.drawPixmap(QPointF(x0 / ratio, y0 / ratio), *picture);
 }
 
 void BoardView::paintLabel(QPainter& p, const Label& label) const {

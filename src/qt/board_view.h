@@ -10,7 +10,10 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
+#include <QImage>
 #include <array>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/frmhw.h"
@@ -43,7 +46,12 @@ private:
     DisplayDiff diff_;
     std::vector<PixelBox> changed_;
     std::array<QPixmap, static_cast<std::size_t>(Art::Count)> art_;
+    // Pictures scaled to whole device pixels, and slanted lines drawn whole, by look: copied
+    // from, they come out the same in a clipped repaint as in a full one.
+    mutable std::map<std::tuple<int, int, int, int>, QPixmap> scaled_;
+    mutable std::map<std::tuple<int, int, int, int, int, int, int>, QImage> slanted_;
     QPixmap cache_;
+    qreal paintedRatio_ = 1.0;  // the device pixel ratio of the last paint
 };
 
 }  // namespace spookwick

@@ -1,6 +1,7 @@
 #include "tools/state_hash.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -73,7 +74,54 @@ void add(Fnv& f, const std::array<T, N>& a) {
     for (const T& v : a) add(f, v);
 }
 
+// Everything an object holds, for the look of the window as laid out.
+struct Look {
+    Fnv& f;
+    void rgb(Rgb c) {
+        f.value(c.r);
+        f.value(c.g);
+        f.value(c.b);
+    }
+    void operator()(const Sprite& s) {
+        for (int v : {s.left, s.top, s.width, s.height, s.visible ? 1 : 0}) f.value(v);
+        f.value(s.picture.art());
+        f.value(s.picture.id());
+    }
+    void operator()(const Label& l) {
+        const LabelStyle& st = l.style;
+        f.text(l.caption);
+        for (int v : {l.visible ? 1 : 0, st.left, st.top, st.width, st.height}) f.value(v);
+        rgb(st.fore);
+        rgb(st.back);
+        f.text(st.font);
+        f.value(static_cast<std::int64_t>(std::llround(st.points * 100)));
+        f.value(st.bold ? 1 : 0);
+        f.value(st.align);
+    }
+    void operator()(const Line& l) {
+        for (int v : {l.x1, l.y1, l.x2, l.y2, l.visible ? 1 : 0, l.width}) f.value(v);
+        rgb(l.colour);
+    }
+    void operator()(const Button& b) {
+        f.text(b.caption);
+        for (int v : {b.visible ? 1 : 0, b.left, b.top, b.width, b.height}) f.value(v);
+        rgb(b.face);
+    }
+    void operator()(const KeyTarget& k) {
+        for (int v : {k.enabled ? 1 : 0, k.left, k.top, k.width, k.height}) f.value(v);
+    }
+};
+
 }  // namespace
+
+void visitLooks(const Frmhw& frm, const std::function<void(std::string_view, std::uint64_t)>& object) {
+    forEachDisplayEntry([&](const auto& entry) {
+        Fnv f;
+        Look look{f};
+        forEachItem(frm.*entry.member, [&](const auto& item) { look(item); });
+        object(entry.name, f.done());
+    });
+}
 
 void visitFields(const Frmhw& frm, const std::function<void(std::string_view, std::uint64_t)>& field) {
     auto put = [&](std::string_view name, const auto& v) {
