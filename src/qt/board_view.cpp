@@ -2,6 +2,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 #include "qt/art_image.h"
@@ -10,14 +12,9 @@ namespace spookwick {
 
 namespace {
 
+constexpr double kTwips = kTwipsPerPixel;
+
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-QRect toQRect(const PixelBox& b) { return QRect(b.x, b.y, b.width, b.height); }
-
-QRectF twipRect(int left, int top, int width, int height) {
-    constexpr double k = kTwipsPerPixel;
-    return QRectF(left / k, top / k, width / k, height / k);
-}
 
 // Label sizes are in points; a pixel size fixed at 96 dots per inch keeps the layout the same on
 // every screen.
@@ -41,24 +38,42 @@ int alignmentFlags(Align align) {
     return Qt::AlignLeft;
 }
 
+// Draws in board pixels with a painter whose world transform `deviceSpace` draws in device pixels.
+QTransform boardTransform(const BoardFit& fit, const QTransform& deviceSpace) {
+    return QTransform(fit.scale(), 0, 0, fit.scale(), fit.originX(), fit.originY()) * deviceSpace;
+}
+
 }  // namespace
 
 BoardView::BoardView(const Frmhw& frm, QWidget* parent)
-    : QWidget(parent), frm_(frm), parts_(splitDisplay(frm)), diff_(parts_) {
+    : QWidget(parent), parts_(splitDisplay(frm)), diff_(parts_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(kClientWidth, kClientHeight);
-    for (std::size_t i = 0; i < art_.size(); ++i) {
-        art_[i] = QPixmap::fromImage(artImage(static_cast<Art>(i)));
-    }
+    resize(kClientWidth, kClientHeight);
+}
+
+BoardFit BoardView::fit() const { return BoardFit(size(), devicePixelRatioF()); }
+
+QRect BoardView::widgetRectFromTwips(int left, int top, int width, int height) const {
+    const BoardFit f = fit();
+    const QRect d = f.deviceFromTwips(left, top, width, height);
+    auto logical = [&](int v) { return static_cast<int>(std::lround(v / f.ratio())); };
+    const int x0 = logical(d.x()), y0 = logical(d.y());
+    return QRect(x0, y0, logical(d.x() + d.width()) - x0, logical(d.y() + d.height()) - y0);
 }
 
 QRegion BoardView::refresh(Paint when) {
     changed_.clear();
-    if (diff_.collect(changed_)) cache_ = QPixmap();
+    const bool everything = diff_.collect(changed_);
+    if (everything) cache_ = QPixmap();
     QRegion region;
-    for (const PixelBox& b : changed_) region += toQRect(b);
-    region &= rect();
+    if (everything) {
+        region = rect();
+    } else {
+        const BoardFit f = fit();
+        for (const PixelBox& b : changed_) region += f.logical(f.device(b));
+        region &= rect();
+    }
     if (region.isEmpty()) return region;
     if (when == Paint::Now && isVisible()) {
         repaint(region);
@@ -68,72 +83,104 @@ QRegion BoardView::refresh(Paint when) {
     return region;
 }
 
-void BoardView::buildCache(qreal ratio) {
-    cache_ = QPixmap(QSize(std::lround(kClientWidth * ratio), std::lround(kClientHeight * ratio)));
-    cache_.setDevicePixelRatio(ratio);
-    cache_.fill(toQColor(*parts_.back));
+void BoardView::useFit(const BoardFit& fit) {
+    if (fit == fit_ && !cache_.isNull()) return;
+    if (!(fit == fit_)) pictures_.clear();
+    fit_ = fit;
+    buildCache();
+}
+
+void BoardView::buildCache() {
+    cache_ = QPixmap(fit_.deviceSize());
+    cache_.fill(Qt::black);
     QPainter p(&cache_);
-    for (const Line* l : parts_.fixedLines) paintLine(p, *l);
+    p.fillRect(fit_.board(), toQColor(*parts_.back));
+    const QTransform boardSpace = boardTransform(fit_, QTransform());
+    for (const Line* l : parts_.fixedLines) paintLine(p, boardSpace, *l);
     for (const Sprite* s : parts_.fixedSprites) paintSprite(p, *s);
-    for (const Label* l : parts_.fixedLabels) paintLabel(p, *l);
+    for (const Label* l : parts_.fixedLabels) paintLabel(p, boardSpace, *l);
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
-    const qreal ratio = devicePixelRatioF();
-    if (cache_.isNull() || cache_.devicePixelRatio() != ratio) buildCache(ratio);
-
-    const QRegion& region = event->region();
+    useFit(fit());
+    const qreal ratio = fit_.ratio();
+    const QTransform deviceSpace = QTransform::fromScale(1.0 / ratio, 1.0 / ratio);
+    const QTransform boardSpace = boardTransform(fit_, deviceSpace);
+    const QRegion region = fit_.device(event->region());
     const QRect bounds = region.boundingRect();
     auto exposed = [&](const PixelBox& b) {
-        const QRect r = toQRect(b);
+        const QRect r = fit_.device(b);
         return bounds.intersects(r) && region.intersects(r);
     };
+
     QPainter p(this);
+    p.setWorldTransform(deviceSpace);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : region) {
-        const QRectF source(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
-        p.drawPixmap(QRectF(r), cache_, source);
-    }
+    for (const QRect& r : region) p.drawPixmap(r.topLeft(), cache_, r);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const Line* l : parts_.lines) {
-        if (l->visible && exposed(lineBox(*l))) paintLine(p, *l);
+        if (l->visible && exposed(lineBox(*l))) paintLine(p, boardSpace, *l);
     }
     for (const Sprite* s : parts_.sprites) {
         if (s->visible && exposed(spriteBox(*s))) paintSprite(p, *s);
     }
     for (const Label* l : parts_.labels) {
-        if (l->visible && exposed(labelBox(l->style))) paintLabel(p, *l);
+        if (l->visible && exposed(labelBox(l->style))) paintLabel(p, boardSpace, *l);
     }
 }
 
-void BoardView::paintLine(QPainter& p, const Line& line) const {
+void BoardView::paintLine(QPainter& p, const QTransform& boardSpace, const Line& line) const {
     // An odd-width pen is centred on a pixel's middle so straight lines cover whole pixels.
     const double shift = line.width % 2 ? 0.5 : 0.0;
-    constexpr double k = kTwipsPerPixel;
-    const QPointF a(line.x1 / k + shift, line.y1 / k + shift);
-    const QPointF b(line.x2 / k + shift, line.y2 / k + shift);
-    const bool slanted = line.x1 != line.x2 && line.y1 != line.y2;
-    p.setRenderHint(QPainter::Antialiasing, slanted);
-    p.setPen(QPen(toQColor(line.colour), line.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const QPointF a(line.x1 / kTwips + shift, line.y1 / kTwips + shift);
+    const QPointF b(line.x2 / kTwips + shift, line.y2 / kTwips + shift);
+    const QColor colour = toQColor(line.colour);
+    if (line.x1 == line.x2 || line.y1 == line.y2) {
+        // A straight line with square caps is the rectangle its pen sweeps, filled on whole
+        // device pixels so that it stays sharp at any scale.
+        const double half = line.width / 2.0;
+        const QRect r = fit_.device(std::min(a.x(), b.x()) - half, std::min(a.y(), b.y()) - half,
+                                    std::max(a.x(), b.x()) + half, std::max(a.y(), b.y()) + half);
+        p.fillRect(r, colour);
+        return;
+    }
+    p.save();
+    p.setWorldTransform(boardSpace);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(colour, line.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawLine(a, b);
+    p.restore();
 }
 
-void BoardView::paintSprite(QPainter& p, const Sprite& sprite) const {
-    const QPixmap& picture = art_[static_cast<std::size_t>(sprite.picture.art())];
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawPixmap(twipRect(sprite.left, sprite.top, sprite.width, sprite.height), picture,
-                 QRectF(picture.rect()));
+const QPixmap& BoardView::picture(Art art, QSize size) {
+    const auto key = std::make_tuple(static_cast<int>(art), size.width(), size.height());
+    auto found = pictures_.find(key);
+    if (found == pictures_.end()) {
+        const QImage scaled = artImage(art).scaled(size, Qt::IgnoreAspectRatio,
+                                                   Qt::FastTransformation);
+        found = pictures_.emplace(key, QPixmap::fromImage(scaled)).first;
+    }
+    return found->second;
 }
 
-void BoardView::paintLabel(QPainter& p, const Label& label) const {
+void BoardView::paintSprite(QPainter& p, const Sprite& sprite) {
+    const QRect r = fit_.deviceFromTwips(sprite.left, sprite.top, sprite.width, sprite.height);
+    if (r.isEmpty()) return;
+    p.drawPixmap(r.topLeft(), picture(sprite.picture.art(), r.size()));
+}
+
+void BoardView::paintLabel(QPainter& p, const QTransform& boardSpace, const Label& label) const {
     const LabelStyle& style = label.style;
-    const QRectF box = twipRect(style.left, style.top, style.width, style.height);
+    const QRect box = fit_.deviceFromTwips(style.left, style.top, style.width, style.height);
     p.fillRect(box, toQColor(style.back));
     p.save();
     p.setClipRect(box);
+    p.setWorldTransform(boardSpace);
     p.setFont(labelFont(style));
     p.setPen(toQColor(style.fore));
-    p.drawText(box, alignmentFlags(style.align) | Qt::AlignVCenter | Qt::TextSingleLine,
+    const QRectF text(style.left / kTwips, style.top / kTwips, style.width / kTwips,
+                      style.height / kTwips);
+    p.drawText(text, alignmentFlags(style.align) | Qt::AlignVCenter | Qt::TextSingleLine,
                QString::fromStdString(label.caption));
     p.restore();
 }
