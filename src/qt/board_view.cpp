@@ -85,7 +85,10 @@ QRegion BoardView::refresh(Paint when) {
 
 void BoardView::useFit(const BoardFit& fit) {
     if (fit == fit_ && !cache_.isNull()) return;
-    if (!(fit == fit_)) pictures_.clear();
+    if (!(fit == fit_)) {
+        pictures_.clear();
+        slanted_.clear();
+    }
     fit_ = fit;
     buildCache();
 }
@@ -96,7 +99,7 @@ void BoardView::buildCache() {
     QPainter p(&cache_);
     p.fillRect(fit_.board(), toQColor(*parts_.back));
     const QTransform boardSpace = boardTransform(fit_, QTransform());
-    for (const Line* l : parts_.fixedLines) paintLine(p, boardSpace, *l);
+    for (const Line* l : parts_.fixedLines) paintLine(p, *l);
     for (const Sprite* s : parts_.fixedSprites) paintSprite(p, *s);
     for (const Label* l : parts_.fixedLabels) paintLabel(p, boardSpace, *l);
 }
@@ -119,7 +122,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
     for (const QRect& r : region) p.drawPixmap(r.topLeft(), cache_, r);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const Line* l : parts_.lines) {
-        if (l->visible && exposed(lineBox(*l))) paintLine(p, boardSpace, *l);
+        if (l->visible && exposed(lineBox(*l))) paintLine(p, *l);
     }
     for (const Sprite* s : parts_.sprites) {
         if (s->visible && exposed(spriteBox(*s))) paintSprite(p, *s);
@@ -129,7 +132,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
     }
 }
 
-void BoardView::paintLine(QPainter& p, const QTransform& boardSpace, const Line& line) const {
+void BoardView::paintLine(QPainter& p, const Line& line) {
     // An odd-width pen is centred on a pixel's middle so straight lines cover whole pixels.
     const double shift = line.width % 2 ? 0.5 : 0.0;
     const QPointF a(line.x1 / kTwips + shift, line.y1 / kTwips + shift);
@@ -144,12 +147,26 @@ void BoardView::paintLine(QPainter& p, const QTransform& boardSpace, const Line&
         p.fillRect(r, colour);
         return;
     }
-    p.save();
-    p.setWorldTransform(boardSpace);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(colour, line.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawLine(a, b);
-    p.restore();
+    // A slanted line is antialiased. Drawn straight into a clipped repaint, its edge pixels
+    // could come out a shade different from a full repaint, so it is drawn whole into a picture
+    // of its own once and copied from there.
+    const QRect box = fit_.device(lineBox(line));
+    const auto key = std::make_tuple(line.x1, line.y1, line.x2, line.y2, line.width,
+                                     (line.colour.r << 16) | (line.colour.g << 8) | line.colour.b);
+    auto found = slanted_.find(key);
+    if (found == slanted_.end()) {
+        if (slanted_.size() >= 256) slanted_.clear();  // bounded, whatever lines a game makes
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter lp(&image);
+        lp.setWorldTransform(boardTransform(fit_, QTransform::fromTranslate(-box.x(), -box.y())));
+        lp.setRenderHint(QPainter::Antialiasing, true);
+        lp.setPen(QPen(colour, line.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        lp.drawLine(a, b);
+        lp.end();
+        found = slanted_.emplace(key, std::move(image)).first;
+    }
+    p.drawImage(box.topLeft(), found->second);
 }
 
 const QPixmap& BoardView::picture(Art art, QSize size) {

@@ -50,7 +50,7 @@ protected:
 private:
     void useFit(const BoardFit& fit);
     void buildCache();
-    void paintLine(QPainter& p, const QTransform& boardSpace, const Line& line) const;
+    void paintLine(QPainter& p, const Line& line);
     void paintSprite(QPainter& p, const Sprite& sprite);
     void paintLabel(QPainter& p, const QTransform& boardSpace, const Label& label) const;
     const QPixmap& picture(Art art, QSize size);
@@ -62,6 +62,8 @@ private:
     QPixmap cache_;
     // The pictures scaled to the device sizes their sprites take at the present scale.
     std::map<std::tuple<int, int, int>, QPixmap> pictures_;
+    // Slanted lines drawn at the present scale, by their ends, width and colour.
+    std::map<std::tuple<int, int, int, int, int, int>, QImage> slanted_;
 };
 
 }  // namespace spookwick

@@ -368,7 +368,7 @@ def death(game):
 def permission_grid():
     """Which directions each cell lets the boy take, read from the game's own board table."""
     here = os.path.dirname(os.path.abspath(__file__))
-    path = os.path.join(here, "..", "..", "src", "maze", "board.cpp")
+    path = os.path.join(here, "..", "..", "src", "board", "board.cpp")
     with open(path) as f:
         text = f.read()
     body = text[text.index("kPermissionGrid{{"):]
