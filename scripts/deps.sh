@@ -5,7 +5,8 @@
 set -euo pipefail
 
 play=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation2)
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev)
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev
+      openbox x11-utils x11-xkb-utils)
 
 wanted=("${play[@]}")
 [ "${1:-play}" = test ] && wanted+=("${test[@]}")
