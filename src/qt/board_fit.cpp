@@ -35,8 +35,7 @@ QRect BoardFit::device(double u0, double v0, double u1, double v1) const {
 }
 
 QRect BoardFit::device(const PixelBox& box) const {
-    const QRect r = device(box.x, box.y, box.x + box.width, box.y + box.height);
-    return wholeScale() ? r : r.adjusted(-1, -1, 1, 1);
+    return device(box.x, box.y, box.x + box.width, box.y + box.height);
 }
 
 QRect BoardFit::deviceFromTwips(int left, int top, int width, int height) const {

@@ -33,8 +33,8 @@ public:
     int y(double v) const;
     // The device pixels of the board rectangle [u0, u1) x [v0, v1), in board pixels.
     QRect device(double u0, double v0, double u1, double v1) const;
-    // The device pixels of a box in board pixels: grown by a device pixel where the scale is not
-    // whole, for the antialiased edge of a slanted line whose end falls between two pixels.
+    // The device pixels of a box in board pixels. Everything drawn inside the box at 1x stays
+    // inside it at every scale, as the same rounding places both.
     QRect device(const PixelBox& box) const;
     QRect board() const { return device(0, 0, kClientWidth, kClientHeight); }
     QRect deviceFromTwips(int left, int top, int width, int height) const;
