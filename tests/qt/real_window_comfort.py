@@ -316,6 +316,10 @@ def screen(d):
     if not is_orange(shot.at(w // 3, top + round(TOP_WALL_ROW * scale))):
         d.keep("resized")
         raise Failure("the board did not follow a resize to %dx%d" % (w, h))
+    # Resized on and on during play, as a player dragging the window's corner.
+    for i in range(60):
+        xdotool(d.display, "windowsize", d.wid, str(700 + 13 * i), str(420 + 7 * i))
+    d.alive()
     xdotool(d.display, "windowsize", "--sync", d.wid, str(CLIENT[0]), str(CLIENT[1]))
     time.sleep(0.3)
 
@@ -335,8 +339,8 @@ def screen(d):
     if d.geometry()[2:] != CLIENT:
         raise Failure("after a hundred F11 the window is %s" % (d.geometry(),))
     game_goes_on(d, "a hundred F11 and a hundred minimise and restore")
-    print("screen: F11 full screen scaled and centred and back; a desktop resize followed; a "
-          "hundred F11 and a hundred minimise and restore during play survived")
+    print("screen: F11 full screen scaled and centred and back; a desktop resize followed; "
+          "sixty resizes, a hundred F11 and a hundred minimise and restore during play survived")
 
 
 def layout(d):
