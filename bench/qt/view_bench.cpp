@@ -79,7 +79,8 @@ void BM_AdvanceAndDiff(benchmark::State& state) {
 BENCHMARK(BM_AdvanceAndDiff)->Unit(benchmark::kMicrosecond);
 
 // The same, with the repaint of the invalidated region into an image, as a frame on screen, with
-// the window at the size given: 1224 x 632 (1x), 1920 x 1080 (full screen, 1.57x), 2448 x 1264 (2x).
+// the window at the size given: 1224 x 632 (1x), 1920 x 1080 (full screen, 1.57x) and
+// 2448 x 1264 (2x).
 void BM_AdvanceDiffAndRepaint(benchmark::State& state) {
     GameWindow window(GameWindow::Clock::Manual, 13);
     window.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

@@ -27,8 +27,8 @@ import xgame  # noqa: E402
 
 xgame.SCREEN = (1920, 1080)
 
-from real_window_comfort import (QUIT_BUTTON, Desktop, button_face, is_magenta,  # noqa: E402
-                                 paused_shown, start_shown, xdotool)
+from real_window_comfort import (PAUSED_LABEL, QUIT_BUTTON, Desktop, button_face,  # noqa: E402
+                                 is_magenta, is_orange, start_shown, xdotool)
 
 
 def cpu_ns(pid):
@@ -47,6 +47,17 @@ def wakeups(pid):
                 if line.startswith("voluntary_ctxt_switches:"):
                     total += int(line.split()[1])
     return total
+
+
+def scaled(box, size):
+    """A box of the board at 1x where the window of this size shows it (see BoardFit)."""
+    w, h = size
+    scale = min(w / 1224.0, h / 632.0)
+    if scale >= 1 and int(scale) / scale >= 0.9:
+        scale = float(int(scale))
+    ox, oy = (w - round(1224 * scale)) // 2, (h - round(632 * scale)) // 2
+    x, y, bw, bh = box
+    return (ox + round(x * scale), oy + round(y * scale), round(bw * scale), round(bh * scale))
 
 
 def measure(d, seconds, keys=False):
@@ -74,9 +85,11 @@ def one_build(path, full, seconds):
         d.key("alt+s")
         time.sleep(3.5 + 8)  # the countdown, then the monsters come out
         play, _ = measure(d, seconds, keys=True)
-        alive = button_face(d.shot(), QUIT_BUTTON, is_magenta)
+        window = d.geometry()[2:]
+        alive = button_face(d.shot(), scaled(QUIT_BUTTON, window), is_magenta)
         d.key("F12")
-        d.wait_for(paused_shown, "the pause")
+        label = scaled(PAUSED_LABEL, window)
+        d.wait_for(lambda s: s.count(label, is_orange) > label[2] * label[3] // 2, "the pause")
         time.sleep(0.5)
         _, paused = measure(d, seconds)
         d.key("F12")

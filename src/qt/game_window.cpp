@@ -149,8 +149,9 @@ void GameWindow::layOut() {
         button->setGeometry(
             board_.widgetRectFromTwips(model->left, model->top, model->width, model->height));
     }
+    const KeyTarget& pic1 = frm_.Pic1;
     keyTarget_.setGeometry(
-        board_.widgetRectFromTwips(frm_.Pic1.left, frm_.Pic1.top, frm_.Pic1.width, frm_.Pic1.height));
+        board_.widgetRectFromTwips(pic1.left, pic1.top, pic1.width, pic1.height));
     if (scale == buttonScale_) return;
     buttonScale_ = scale;
     QFont font(QStringLiteral("Arial"));
@@ -248,7 +249,8 @@ bool GameWindow::handleKey(const QKeyEvent& key) {
         return true;
     }
     // P and Pause are F12 to the game.
-    if (qtKey == Qt::Key_Pause || (letter == 'P' && !(m & (Qt::AltModifier | Qt::ControlModifier)))) {
+    const bool plainP = letter == 'P' && !(m & (Qt::AltModifier | Qt::ControlModifier));
+    if (qtKey == Qt::Key_Pause || plainP) {
         deliverKey(key::f12, shift);
         return true;
     }

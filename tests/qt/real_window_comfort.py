@@ -298,7 +298,8 @@ def screen(d):
     shot = d.shot()
     d.keep("full-screen")
     wall_y = top + round(TOP_WALL_ROW * scale)
-    if not is_orange(shot.at(SCREEN[0] // 3, wall_y)) or shot.at(SCREEN[0] // 3, top // 2) != (0, 0, 0):
+    bar = shot.at(SCREEN[0] // 3, top // 2)
+    if not is_orange(shot.at(SCREEN[0] // 3, wall_y)) or bar != (0, 0, 0):
         raise Failure("in full screen the board is not scaled and centred: the top wall is "
                       "not at row %d" % wall_y)
     d.key("F11")
