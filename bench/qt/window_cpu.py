@@ -87,9 +87,17 @@ def one_build(path, full, seconds):
         play, _ = measure(d, seconds, keys=True)
         window = d.geometry()[2:]
         alive = button_face(d.shot(), scaled(QUIT_BUTTON, window), is_magenta)
-        d.key("F12")
+        # F12 does nothing while the boy dies: try again after his death.
         label = scaled(PAUSED_LABEL, window)
-        d.wait_for(lambda s: s.count(label, is_orange) > label[2] * label[3] // 2, "the pause")
+        for _ in range(10):
+            d.key("F12")
+            time.sleep(0.5)
+            shot = d.shot()
+            if shot.count(label, is_orange) > label[2] * label[3] // 2:
+                break
+            time.sleep(1.0)
+        else:
+            raise RuntimeError("F12 did not pause the game")
         time.sleep(0.5)
         _, paused = measure(d, seconds)
         d.key("F12")
