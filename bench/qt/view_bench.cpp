@@ -84,8 +84,11 @@ BENCHMARK(BM_AdvanceAndDiff)->Unit(benchmark::kMicrosecond);
 void BM_AdvanceDiffAndRepaint(benchmark::State& state) {
     GameWindow window(GameWindow::Clock::Manual, 13);
     window.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    window.show();  // lays the board out at the window's size
+    // Shown once to lay the board out at the window's size, then hidden, so that the updates the
+    // refresh asks for do not pile up unpainted.
+    window.show();
     QCoreApplication::processEvents();
+    window.hide();
     Frmhw& frm = window.model();
     playUntilAllMonstersAreOut(frm);
     window.refresh();
