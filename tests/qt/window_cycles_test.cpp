@@ -166,7 +166,9 @@ TEST(WindowCycles, AHundredRoundsOfWindowEventsLeaveMemoryAsTheFirst) {
     std::printf("VmRSS after round 1: %ld kB, after round 100: %ld kB, growth %ld kB\n",
                 afterFirst, afterLast, afterLast - afterFirst);
     EXPECT_GT(running, 50) << "the game was not running between the rounds";
-#if !defined(SPOOKWICK_SANITIZED)
+#if defined(SPOOKWICK_SANITIZED)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the rounds leaked (see the report above)";
+#else
     EXPECT_LE(afterLast - afterFirst, 1024) << "resident memory grew over 99 rounds";
 #endif
 }
