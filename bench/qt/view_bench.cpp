@@ -36,6 +36,26 @@ void BM_PaintFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFullFrame)->Unit(benchmark::kMicrosecond);
 
+// What a step of a live resize costs: the window laid out at a new size, the cache of what never
+// changes made again at it, and the whole window painted once.
+void BM_ResizeAndRepaint(benchmark::State& state) {
+    GameWindow window(GameWindow::Clock::Manual, 14);
+    window.show();
+    playUntilAllMonstersAreOut(window.model());
+    window.refresh();
+    const QSize sizes[] = {{1677, 866}, {1920, 1080}};
+    int i = 0;
+    for (auto _ : state) {
+        const QSize size = sizes[i++ % 2];
+        window.resize(size);
+        QCoreApplication::processEvents();
+        QImage frame(size, QImage::Format_RGB32);
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_ResizeAndRepaint)->Unit(benchmark::kMicrosecond);
+
 // One 30 ms step of the game and the comparison of the display with what was last painted.
 void BM_AdvanceAndDiff(benchmark::State& state) {
     GameWindow window(GameWindow::Clock::Manual, 12);
@@ -58,9 +78,17 @@ void BM_AdvanceAndDiff(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvanceAndDiff)->Unit(benchmark::kMicrosecond);
 
-// The same, with the repaint of the invalidated region into an image, as a frame on screen.
+// The same, with the repaint of the invalidated region into an image, as a frame on screen, with
+// the window at the size given: 1224 x 632 (1x), 1920 x 1080 (full screen, 1.57x) and
+// 2448 x 1264 (2x).
 void BM_AdvanceDiffAndRepaint(benchmark::State& state) {
     GameWindow window(GameWindow::Clock::Manual, 13);
+    window.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    // Shown once to lay the board out at the window's size, then hidden, so that the updates the
+    // refresh asks for do not pile up unpainted.
+    window.show();
+    QCoreApplication::processEvents();
+    window.hide();
     Frmhw& frm = window.model();
     playUntilAllMonstersAreOut(frm);
     window.refresh();
@@ -88,13 +116,19 @@ void BM_AdvanceDiffAndRepaint(benchmark::State& state) {
     state.counters["pixels/frame"] = benchmark::Counter(static_cast<double>(pixels) / frames);
     state.counters["rects/frame"] = benchmark::Counter(static_cast<double>(rects) / frames);
 }
-BENCHMARK(BM_AdvanceDiffAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvanceDiffAndRepaint)
+    ->Args({1224, 632})
+    ->Args({1920, 1080})
+    ->Args({2448, 1264})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace spookwick
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, on a screen large enough for the window at every size benchmarked.
+    const QByteArray config = QByteArray(SPOOKWICK_OFFSCREEN_SCREENS);
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);

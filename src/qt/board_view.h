@@ -2,22 +2,29 @@
 // The widget that paints the game's display model: walls, sprites, lines and labels. It reads the
 // model and holds no rule of the game.
 //
-// What never changes is painted once into a cached pixmap at the screen's pixel ratio. After each
-// event the window calls refresh(), which compares the changing objects with what was last
-// painted and invalidates only the boxes that differ; a paint copies the cache into the exposed
-// region and draws the changing objects that touch it.
+// It fills its whole widget: the board scaled as one picture to the largest size that fits,
+// centred between black bars (see BoardFit). Everything is drawn at the real resolution of the
+// screen: pixel art scaled by repeating pixels, straight lines as rectangles on whole device
+// pixels, text and slanted lines at the scaled size.
+//
+// What never changes is painted once into a cached pixmap of the widget's device pixels, made
+// again when the size or the pixel ratio changes. After each event the window calls refresh(),
+// which compares the changing objects with what was last painted and invalidates only the boxes
+// that differ; a paint copies the cache into the exposed region and draws the changing objects
+// that touch it.
 
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
-#include <QImage>
-#include <array>
 #include <map>
 #include <tuple>
 #include <vector>
 
 #include "core/frmhw.h"
 #include "frontend/display_diff.h"
+#include "qt/board_fit.h"
+
+class QTransform;
 
 namespace spookwick {
 
@@ -32,26 +39,31 @@ public:
     // Invalidates what changed in the model since the last call; returns that region.
     QRegion refresh(Paint when = Paint::Later);
 
+    // Where the board stands at the widget's present size and pixel ratio.
+    BoardFit fit() const;
+    // The logical widget pixels of a rectangle laid out in twips.
+    QRect widgetRectFromTwips(int left, int top, int width, int height) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void buildCache(qreal ratio);
-    void paintLine(QPainter& p, const Line& line) const;
-    void paintSprite(QPainter& p, const Sprite& sprite) const;
-    void paintLabel(QPainter& p, const Label& label) const;
+    void useFit(const BoardFit& fit);
+    void buildCache();
+    void paintLine(QPainter& p, const Line& line);
+    void paintSprite(QPainter& p, const Sprite& sprite);
+    void paintLabel(QPainter& p, const QTransform& boardSpace, const Label& label) const;
+    const QPixmap& picture(Art art, QSize size);
 
-    const Frmhw& frm_;
     DisplayParts parts_;
     DisplayDiff diff_;
     std::vector<PixelBox> changed_;
-    std::array<QPixmap, static_cast<std::size_t>(Art::Count)> art_;
-    // Pictures scaled to whole device pixels, and slanted lines drawn whole, by look: copied
-    // from, they come out the same in a clipped repaint as in a full one.
-    mutable std::map<std::tuple<int, int, int, int>, QPixmap> scaled_;
-    mutable std::map<std::tuple<int, int, int, int, int, int, int>, QImage> slanted_;
+    BoardFit fit_;
     QPixmap cache_;
-    qreal paintedRatio_ = 1.0;  // the device pixel ratio of the last paint
+    // The pictures scaled to the device sizes their sprites take at the present scale.
+    std::map<std::tuple<int, int, int>, QPixmap> pictures_;
+    // Slanted lines drawn at the present scale, by their ends, width and colour.
+    std::map<std::tuple<int, int, int, int, int, int>, QImage> slanted_;
 };
 
 }  // namespace spookwick

@@ -1,35 +1,38 @@
 #include "qt/game_window.h"
 
 #include <QAbstractButton>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPushButton>
+#include <QKeySequence>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "qt/art_image.h"
-#include "qt/board_view.h"
 #include "qt/key_codes.h"
 
 namespace spookwick {
 
 namespace {
 
-QRect twipGeometry(int left, int top, int width, int height) {
-    const PixelBox b = twipBox(left, top, width, height);
-    return QRect(b.x, b.y, b.width, b.height);
-}
+// Room left around the client area for the window's frame when the window has to shrink to fit.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 64;
 
 // A raised face in the button's colour, sunken while pressed, with a dotted ring when focused.
-QString faceStyle(Rgb face) {
+// `border` is the bevel's width in pixels, 2 at 1x.
+QString faceStyle(Rgb face, int border) {
     const QString rgb = QStringLiteral("rgb(%1, %2, %3)").arg(face.r).arg(face.g).arg(face.b);
     return QStringLiteral(
                "QPushButton { background-color: %1; color: black; padding: 0px;"
-               " border-style: solid; border-width: 2px;"
+               " border-style: solid; border-width: %2px;"
                " border-color: white rgb(64, 64, 64) rgb(64, 64, 64) white; }"
                "QPushButton:pressed { border-color: rgb(64, 64, 64) white white rgb(64, 64, 64); }"
                "QPushButton:focus { outline: 1px dotted black; }")
-        .arg(rgb);
+        .arg(rgb)
+        .arg(border);
 }
 
 QIcon windowIconFromArt() {
@@ -45,46 +48,41 @@ bool isGameKey(int key) {
            key == Qt::Key_Down || key == Qt::Key_F12;
 }
 
+// The letter Qt sees for a key: Qt's key codes for Latin letters are their capitals.
+bool isLatinLetter(int qtKey) { return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z; }
+
 }  // namespace
 
 GameWindow::GameWindow(Clock clock, std::uint64_t seed)
     : random_(seed), frm_(random_), clockMode_(clock) {
     setWindowTitle(QStringLiteral("Spookwick"));
     setWindowIcon(windowIconFromArt());
-    setFixedSize(kClientWidth, kClientHeight);
+    setMinimumSize(kClientWidth / 4, kClientHeight / 4);
+    resize(kClientWidth, kClientHeight);
 
-    board_ = new BoardView(frm_, this);
-    board_->move(0, 0);
-
-    start_ = makeButton(frm_.Cmdstart, "Cmdstart", &Frmhw::Cmdstart_Click);
-    quit_ = makeButton(frm_.Cmdquit, "Cmdquit", &Frmhw::Cmdquit_Click);
-    newGame_ = makeButton(frm_.Cmdnew, "Cmdnew", &Frmhw::Cmdnew_Click);
+    setUpButton(start_, frm_.Cmdstart, "Cmdstart", &Frmhw::Cmdstart_Click);
+    setUpButton(quit_, frm_.Cmdquit, "Cmdquit", &Frmhw::Cmdquit_Click);
+    setUpButton(newGame_, frm_.Cmdnew, "Cmdnew", &Frmhw::Cmdnew_Click);
 
     // Pic1: a borderless black square that can hold the focus and receives the keys.
-    keyTarget_ = new QWidget(this);
-    keyTarget_->setObjectName(QStringLiteral("Pic1"));
-    keyTarget_->setGeometry(
-        twipGeometry(frm_.Pic1.left, frm_.Pic1.top, frm_.Pic1.width, frm_.Pic1.height));
-    keyTarget_->setFocusPolicy(Qt::StrongFocus);
-    QPalette black = keyTarget_->palette();
+    keyTarget_.setObjectName(QStringLiteral("Pic1"));
+    keyTarget_.setFocusPolicy(Qt::StrongFocus);
+    QPalette black = keyTarget_.palette();
     black.setColor(QPalette::Window, Qt::black);
-    keyTarget_->setPalette(black);
-    keyTarget_->setAutoFillBackground(true);
+    keyTarget_.setPalette(black);
+    keyTarget_.setAutoFillBackground(true);
 
-    setTabOrder(start_, quit_);
-    setTabOrder(quit_, keyTarget_);
-    setTabOrder(keyTarget_, newGame_);
+    setTabOrder(&start_, &quit_);
+    setTabOrder(&quit_, &keyTarget_);
+    setTabOrder(&keyTarget_, &newGame_);
 
-    for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(board_),
-                       static_cast<QObject*>(start_), static_cast<QObject*>(quit_),
-                       static_cast<QObject*>(newGame_), static_cast<QObject*>(keyTarget_)}) {
+    for (QObject* o : std::initializer_list<QObject*>{this, &board_, &start_, &quit_, &newGame_,
+                                                      &keyTarget_}) {
         o->installEventFilter(this);
     }
 
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    placeOnScreen();
+    layOut();
 
     wake_.setObjectName(QStringLiteral("wake"));
     wake_.setSingleShot(true);
@@ -95,56 +93,106 @@ GameWindow::GameWindow(Clock clock, std::uint64_t seed)
     });
     wall_.start();
     afterEvent();
-    if (frm_.Cmdstart.visible) start_->setFocus();
+    if (frm_.Cmdstart.visible) start_.setFocus();
 }
 
-GameWindow::~GameWindow() {
-    // The children read the model, which dies with this object; let them go first.
-    wake_.stop();
-    for (QWidget* w : {static_cast<QWidget*>(board_), static_cast<QWidget*>(start_),
-                       static_cast<QWidget*>(quit_), static_cast<QWidget*>(newGame_), keyTarget_}) {
-        delete w;
-    }
+QSize GameWindow::startSize(const QRect& available) {
+    const int roomW = available.width() - kFrameAllowanceWidth;
+    const int roomH = available.height() - kFrameAllowanceHeight;
+    if (roomW >= kClientWidth && roomH >= kClientHeight) return {kClientWidth, kClientHeight};
+    const double s = std::max(0.25, std::min(static_cast<double>(roomW) / kClientWidth,
+                                             static_cast<double>(roomH) / kClientHeight));
+    return {static_cast<int>(std::floor(kClientWidth * s)),
+            static_cast<int>(std::floor(kClientHeight * s))};
 }
 
-QPushButton* GameWindow::makeButton(const Button& model, const char* name, void (Frmhw::*click)()) {
-    auto* button = new QPushButton(QString::fromStdString(model.caption), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(twipGeometry(model.left, model.top, model.width, model.height));
-    button->setStyleSheet(faceStyle(model.face));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    button->setFont(font);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setAutoDefault(true);  // Return and Enter press the focused button
-    button->setVisible(model.visible);
-    connect(button, &QPushButton::clicked, this, [this, click] {
+// Opens centred on the screen that holds the mouse pointer, else the primary screen, inside its
+// available area (the screen less the desktop's panels).
+void GameWindow::placeOnScreen() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    resize(startSize(area));
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void GameWindow::setUpButton(QPushButton& button, const Button& model, const char* name,
+                             void (Frmhw::*click)()) {
+    button.setText(QString::fromStdString(model.caption));
+    button.setObjectName(QString::fromLatin1(name));
+    button.setFocusPolicy(Qt::StrongFocus);
+    button.setAutoDefault(true);  // Return and Enter press the focused button
+    button.setVisible(model.visible);
+    connect(&button, &QPushButton::clicked, this, [this, click] {
         catchUp();
         (frm_.*click)();
         afterEvent();
     });
-    return button;
 }
 
-void GameWindow::syncButton(QPushButton* button, const Button& model) {
+void GameWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void GameWindow::layOut() {
+    board_.setGeometry(rect());
+    // The buttons' captions and bevels scale with the board: 11-pixel Arial and a 2-pixel bevel
+    // at 1x.
+    const BoardFit fit = board_.fit();
+    const double scale = fit.scale() / fit.ratio();
+    const std::pair<QPushButton*, const Button*> buttons[] = {
+        {&start_, &frm_.Cmdstart}, {&quit_, &frm_.Cmdquit}, {&newGame_, &frm_.Cmdnew}};
+    for (const auto& [button, model] : buttons) {
+        button->setGeometry(
+            board_.widgetRectFromTwips(model->left, model->top, model->width, model->height));
+    }
+    const KeyTarget& pic1 = frm_.Pic1;
+    keyTarget_.setGeometry(
+        board_.widgetRectFromTwips(pic1.left, pic1.top, pic1.width, pic1.height));
+    if (scale == buttonScale_) return;
+    buttonScale_ = scale;
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(11 * scale))));
+    const int border = std::max(1, static_cast<int>(std::lround(2 * scale)));
+    for (const auto& [button, model] : buttons) {
+        button->setStyleSheet(faceStyle(model->face, border));
+        button->setFont(font);
+    }
+}
+
+void GameWindow::syncButton(QPushButton& button, const Button& model) {
     const QString caption = QString::fromStdString(model.caption);
-    if (button->text() != caption) button->setText(caption);
-    if (button->isHidden() == model.visible) button->setVisible(model.visible);
+    if (button.text() != caption) button.setText(caption);
+    if (button.isHidden() == model.visible) button.setVisible(model.visible);
 }
 
 QRegion GameWindow::sync(bool paintNow) {
     const QRegion changed =
-        board_->refresh(paintNow ? BoardView::Paint::Now : BoardView::Paint::Later);
+        board_.refresh(paintNow ? BoardView::Paint::Now : BoardView::Paint::Later);
+    // The Quit button is shown exactly while a game runs (countdown, play, pause, the boy's
+    // death). Then no button takes the keyboard focus, neither by Tab nor by a click or an access
+    // key, so that Space and Return, pressed out of habit, press nothing; the key target keeps
+    // the focus. On the title and game-over screens the buttons take it again, in their order.
+    const bool running = frm_.Cmdquit.visible;
+    const Qt::FocusPolicy policy = running ? Qt::NoFocus : Qt::StrongFocus;
+    QPushButton* const all[] = {&start_, &quit_, &newGame_};
+    for (QPushButton* b : all) {
+        if (b->focusPolicy() != policy) b->setFocusPolicy(policy);
+    }
     // Show before hiding, so that a button that loses the focus by hiding hands it to one that
     // the same event has just shown.
     const std::pair<QPushButton*, const Button*> buttons[] = {
-        {start_, &frm_.Cmdstart}, {quit_, &frm_.Cmdquit}, {newGame_, &frm_.Cmdnew}};
+        {&start_, &frm_.Cmdstart}, {&quit_, &frm_.Cmdquit}, {&newGame_, &frm_.Cmdnew}};
     for (const auto& [button, model] : buttons) {
-        if (model->visible) syncButton(button, *model);
+        if (model->visible) syncButton(*button, *model);
     }
     for (const auto& [button, model] : buttons) {
-        if (!model->visible) syncButton(button, *model);
+        if (!model->visible) syncButton(*button, *model);
     }
+    if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
     return changed;
 }
 
@@ -166,30 +214,84 @@ void GameWindow::afterEvent(bool paintNow) {
     }
 }
 
-bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    const int qtKey = key->key();
+void GameWindow::deliverKey(int keyCode, int shift) {
+    catchUp();
+    frm_.Pic1_KeyDown(keyCode, shift);
+    afterEvent();
+}
+
+// While play runs and is not paused, F12 pauses it: the key target takes keys (it does not
+// during the countdown and the boy's death) and the game is started. Then the window sends the
+// game the F12 a player would press; at any other moment nothing, so that coming back, a second
+// focus loss or a minimised window losing the focus never resumes a paused game.
+void GameWindow::pauseWhileAway() {
+    catchUp();
+    if (frm_.Pic1.enabled && frm_.gs.gamestarted == 1) frm_.Pic1_KeyDown(key::f12, 0);
+    afterEvent();
+}
+
+void GameWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    const bool lostFocus = event->type() == QEvent::ActivationChange && !isActiveWindow();
+    const bool minimised =
+        event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized);
+    if (lostFocus || minimised) pauseWhileAway();
+}
+
+bool GameWindow::handleKey(const QKeyEvent& key) {
+    const int qtKey = key.key();
+    const Qt::KeyboardModifiers m = key.modifiers();
+    const int shift =
+        gameShiftState(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
+    const int letter = latinLetter(qtKey, key.nativeScanCode(), key.nativeVirtualKey());
+
     // M mutes and unmutes the sound; the game never sees it.
-    if (qtKey == Qt::Key_M && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+    if (letter == 'M' && !(m & (Qt::AltModifier | Qt::ControlModifier))) {
         sound_.toggleMute();
         return true;
     }
-    if (!isGameKey(qtKey)) {
-        // Leave to Qt what moves the focus, presses the focused button or is an access key.
-        if (key->modifiers() & Qt::AltModifier) return false;
-        if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) return false;
-        const bool pressesButton =
-            qtKey == Qt::Key_Space || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
-        if (pressesButton && qobject_cast<QAbstractButton*>(focusWidget())) return false;
+
+    if (qtKey == Qt::Key_F11) {
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+        return true;
     }
-    const Qt::KeyboardModifiers m = key->modifiers();
-    catchUp();
-    frm_.Pic1_KeyDown(
-        gameKeyCode(qtKey),
-        gameShiftState(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier));
-    afterEvent();
+    // P and Pause are F12 to the game.
+    const bool plainP = letter == 'P' && !(m & (Qt::AltModifier | Qt::ControlModifier));
+    if (qtKey == Qt::Key_Pause || plainP) {
+        deliverKey(key::f12, shift);
+        return true;
+    }
+    if (isGameKey(qtKey)) {
+        deliverKey(gameKeyCode(qtKey), shift);
+        return true;
+    }
+    if (m & Qt::AltModifier) {
+        // Qt matches access keys by the letter the layout types; with a layout without Latin
+        // letters none matches, and the key comes here: press the shown button whose access
+        // letter sits on the same key.
+        if (letter != 0 && !isLatinLetter(qtKey)) {
+            const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(letter)));
+            for (QPushButton* b : {&start_, &quit_, &newGame_}) {
+                if (b->isVisible() && QKeySequence::mnemonic(b->text()) == wanted) {
+                    b->animateClick();
+                    return true;
+                }
+            }
+        }
+        return false;  // leave the access keys to Qt
+    }
+    // Leave to Qt what moves the focus or presses the focused button.
+    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) return false;
+    const bool pressesButton =
+        qtKey == Qt::Key_Space || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
+    if (pressesButton && qobject_cast<QAbstractButton*>(focusWidget())) return false;
+    deliverKey(gameKeyCode(qtKey), shift);
     return true;
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    return handleKey(static_cast<const QKeyEvent&>(*event));
 }
 
 }  // namespace spookwick

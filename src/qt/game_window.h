@@ -2,22 +2,28 @@
 // The game's window: owns the random source and the model, wires the wall clock, the keyboard and
 // the three push buttons to the model's handlers, and keeps the widgets in step with the model's
 // display objects after every event.
+//
+// The window may take any size: the board scales as one picture (see BoardView) and the buttons
+// and the key target follow it. F11 switches to full screen and back. While a game runs the
+// buttons take no keyboard focus, so Space and Return never press one by accident; when the
+// player looks away during play (the window minimised or losing the focus) the game pauses as
+// F12 would pause it.
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 
 #include "core/frmhw.h"
 #include "frontend/game_clock.h"
+#include "qt/board_view.h"
 #include "qt/game_sound.h"
 #include "vocab/random_source.h"
 
-class QPushButton;
+class QKeyEvent;
 
 namespace spookwick {
-
-class BoardView;
 
 class GameWindow : public QWidget {
 public:
@@ -27,37 +33,50 @@ public:
     };
 
     explicit GameWindow(Clock clock = Clock::Live, std::uint64_t seed = clockSeed());
-    ~GameWindow() override;
 
     // The game behind the window. After changing it directly, call refresh(). The buttons and the
     // key target are children named "Cmdstart", "Cmdquit", "Cmdnew" and "Pic1".
     Frmhw& model() { return frm_; }
-    BoardView& board() { return *board_; }
+    BoardView& board() { return board_; }
     // Brings the widgets in step with the model; returns the board region it invalidated.
     QRegion refresh() { return sync(false); }
     GameSound& sound() { return sound_; }
 
+    // The size the window opens at on a screen with this available area: 1224 x 632, or the
+    // largest size of the same shape that fits with room for the window's frame.
+    static QSize startSize(const QRect& available);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QPushButton* makeButton(const Button& model, const char* name, void (Frmhw::*click)());
+    void setUpButton(QPushButton& button, const Button& model, const char* name,
+                     void (Frmhw::*click)());
+    void placeOnScreen();
+    void layOut();  // places the board, the buttons and the key target at the present size
+    bool handleKey(const QKeyEvent& key);
+    void deliverKey(int keyCode, int shift);
+    void pauseWhileAway();
     void catchUp();  // advances the game to the wall clock's now
     QRegion sync(bool paintNow);
     void afterEvent(bool paintNow = false);  // sync, then arm the wake for the next visible tick
-    void syncButton(QPushButton* button, const Button& model);
+    void syncButton(QPushButton& button, const Button& model);
 
+    // Declared before the widgets, so that the game outlives every widget that reads it.
     SeededRandom random_;
     Frmhw frm_;
     Clock clockMode_;
     GameClock clock_;
     QElapsedTimer wall_;
     QTimer wake_{this};  // named "wake"; armed for the next visible tick only
-    BoardView* board_ = nullptr;
-    QPushButton* start_ = nullptr;
-    QPushButton* quit_ = nullptr;
-    QPushButton* newGame_ = nullptr;
-    QWidget* keyTarget_ = nullptr;
+    BoardView board_{frm_, this};
+    QPushButton start_{this};
+    QPushButton quit_{this};
+    QPushButton newGame_{this};
+    QWidget keyTarget_{this};
+    double buttonScale_ = 0;  // the scale the buttons' faces were last styled for
     // Sound: cues after every event, M to mute. Last, so that it goes first.
     GameSound sound_{*this, frm_, clockMode_ == Clock::Live};
 };

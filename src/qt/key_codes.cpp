@@ -2,6 +2,8 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <string_view>
+
 namespace spookwick {
 
 namespace {
@@ -41,7 +43,30 @@ constexpr KeyCode kNamedKeys[] = {
 };
 // clang-format on
 
+// The letters of a US keyboard's three rows, from the xkb key code of each row's first key.
+struct LetterRow {
+    std::uint32_t firstCode;
+    const char* letters;
+};
+constexpr LetterRow kLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+
+bool isLatin(std::uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 }  // namespace
+
+int latinLetter(int qtKey, std::uint32_t nativeScanCode, std::uint32_t nativeVirtualKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
+    // Qt gives a printable key of another script its Unicode point; special keys lie above.
+    if (qtKey < 0x80 || qtKey >= Qt::Key_Escape) return 0;
+    if (isLatin(nativeVirtualKey)) return static_cast<int>(nativeVirtualKey & ~0x20u);
+    for (const LetterRow& row : kLetterRows) {
+        const std::string_view letters(row.letters);
+        if (nativeScanCode >= row.firstCode && nativeScanCode < row.firstCode + letters.size()) {
+            return row.letters[nativeScanCode - row.firstCode];
+        }
+    }
+    return 0;
+}
 
 int gameKeyCode(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // Qt uses the ASCII codes

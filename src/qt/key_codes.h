@@ -1,5 +1,7 @@
 #pragma once
-// The game's key codes for the keys Qt reports.
+// The game's key codes for the keys Qt reports, and the Latin letter of a key whatever the layout.
+
+#include <cstdint>
 
 namespace spookwick {
 
@@ -17,5 +19,13 @@ int gameKeyCode(int qtKey);
 constexpr int gameShiftState(bool shift, bool control, bool alt) {
     return (shift ? 1 : 0) | (control ? 2 : 0) | (alt ? 4 : 0);
 }
+
+// The Latin letter 'A'..'Z' that the key stands for, whatever keyboard layout is active; 0 for a
+// key that is no letter. A Latin letter is taken as Qt reports it, so an access key follows the
+// letter printed on the key. For a letter of another script (Qt's code for it is its Unicode
+// point), the key's place decides: its native virtual key where that is a Latin letter (a Windows
+// virtual key, or the keysym of a Latin layout beside it), else the letter at that place on a US
+// keyboard, by the xkb key code that X11 and Wayland report as the native scan code.
+int latinLetter(int qtKey, std::uint32_t nativeScanCode, std::uint32_t nativeVirtualKey);
 
 }  // namespace spookwick

@@ -44,5 +44,40 @@ TEST(KeyCodes, NoOtherKeyPosesAsAnArrowOrF12) {
     }
 }
 
+// A Latin letter is itself whatever its key's place; a letter of another script is the Latin letter
+// of its place: a Latin native virtual key first, else the xkb key code of a US keyboard. Keys
+// that are no letter never become one.
+TEST(KeyCodes, LatinLetterOfAKeyWhateverTheLayout) {
+    struct Case {
+        const char* what;
+        int qt;
+        std::uint32_t scanCode, virtualKey;
+        int letter;
+    };
+    const Case cases[] = {
+        {"S", Qt::Key_S, 39, 's', 'S'},
+        {"Q typed where A sits (AZERTY)", Qt::Key_Q, 38, 'q', 'Q'},
+        {"Cyrillic at S", 0x042B, 39, 0x06F9, 'S'},
+        {"Cyrillic at Q", 0x0419, 24, 0x06EA, 'Q'},
+        {"Cyrillic at P", 0x0417, 33, 0x06DA, 'P'},
+        {"Cyrillic at N", 0x0422, 57, 0x06D4, 'N'},
+        {"Cyrillic at M", 0x042C, 58, 0x06D8, 'M'},
+        {"Cyrillic at L", 0x0414, 46, 0x06E4, 'L'},
+        {"Cyrillic with a Latin virtual key", 0x042B, 0, 'S', 'S'},
+        {"Cyrillic with a lower-case Latin keysym", 0x042B, 0, 's', 'S'},
+        {"Cyrillic beside the letter rows", 0x0425, 34, 0x06E8, 0},
+        {"Cyrillic below the first row", 0x0401, 23, 0x06B3, 0},
+        {"Greek at S", 0x03A3, 39, 0x07F2, 'S'},
+        {"a digit", Qt::Key_1, 10, '1', 0},
+        {"F11 on a key code of the letter rows", Qt::Key_F11, 39, 0xFFC8, 0},
+        {"Tab", Qt::Key_Tab, 23, 0xFF09, 0},
+        {"unknown", Qt::Key_unknown, 39, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(latinLetter(c.qt, c.scanCode, c.virtualKey), c.letter);
+    }
+}
+
 }  // namespace
 }  // namespace spookwick

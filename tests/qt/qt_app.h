@@ -1,6 +1,6 @@
 #pragma once
-// One QApplication for the whole test program, on Qt's offscreen platform unless the caller chose
-// another.
+// One QApplication for the whole test program, on Qt's offscreen platform with the test screens
+// of offscreen_screens.json unless the caller chose another.
 
 #include <QApplication>
 
@@ -10,7 +10,13 @@ inline QApplication& qtApp() {
     static int argc = 1;
     static char name[] = "spookwick_view_tests";
     static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+#ifdef SPOOKWICK_OFFSCREEN_SCREENS
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SPOOKWICK_OFFSCREEN_SCREENS);
+#else
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    }
     static QApplication* app = new QApplication(argc, argv);  // lives until the process ends
     return *app;
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -30,22 +31,12 @@
 #include "qt/game_window.h"
 #include "tools/state_hash.h"
 
-QT_BEGIN_NAMESPACE
-// QtGui's entry for a key that the platform plugin reports: Qt tries it as a shortcut (an access
-// key) first, then delivers it to the focus widget of `window`. Exported by QtGui for Qt's own
-// test library; declared here as that library declares it.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
-                                    Qt::KeyboardModifiers modifiers,
-                                    const QString& text = QString(), bool autoRepeat = false,
-                                    ushort count = 1);
-QT_END_NAMESPACE
-
 namespace spookwick {
 namespace {
 
 using testkit::stateHash;
 
-constexpr int kF12 = Qt::Key_F12;
+constexpr Qt::Key kF12 = Qt::Key_F12;
 
 // Runs the event loop for `ms` of real time.
 void runFor(int ms) {
@@ -80,13 +71,12 @@ void showActive(GameWindow& window) {
     runUntil([&] { return QApplication::activeWindow() == &window; }, 2000);
 }
 
-// Presses and releases a key as the platform would report it to the window.
-void pressKey(GameWindow& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-              const QString& text = QString()) {
+// Presses and releases a key as the platform would report it to the window: Qt tries it as a
+// shortcut (an access key) first, then delivers it to the window's focus widget.
+void pressKey(GameWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWindow* handle = window.windowHandle();
     ASSERT_NE(handle, nullptr) << "the window was never shown";
-    qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers, text);
-    qt_handleKeyEvent(handle, QEvent::KeyRelease, key, modifiers, text);
+    QTest::keyClick(handle, key, modifiers);
 }
 
 // Which of the 22 timers are on, in timer-table order.
@@ -367,13 +357,12 @@ struct ButtonUnderTest {
     const char* name;
     Button Frmhw::*model;
     Qt::Key accessKey;
-    const char* letter;
 };
 
 const ButtonUnderTest kButtons[] = {
-    {"Cmdstart", &Frmhw::Cmdstart, Qt::Key_S, "s"},
-    {"Cmdquit", &Frmhw::Cmdquit, Qt::Key_Q, "q"},
-    {"Cmdnew", &Frmhw::Cmdnew, Qt::Key_N, "n"},
+    {"Cmdstart", &Frmhw::Cmdstart, Qt::Key_S},
+    {"Cmdquit", &Frmhw::Cmdquit, Qt::Key_Q},
+    {"Cmdnew", &Frmhw::Cmdnew, Qt::Key_N},
 };
 
 // In every situation, a button the game has hidden is hidden in Qt too, and neither a click on it
@@ -401,7 +390,7 @@ TEST(WindowButtons, HiddenButtonsDoNothingShownButtonsWork) {
                 if (route == Route::Click) {
                     qb->click();
                 } else {
-                    pressKey(window, b.accessKey, Qt::AltModifier, QString::fromLatin1(b.letter));
+                    pressKey(window, b.accessKey, Qt::AltModifier);
                 }
                 if (shown) {
                     // An access key presses the button for a moment; the click comes after.
@@ -484,6 +473,8 @@ TEST(WindowClosing, ClosingInEverySituationLeavesNothingBehind) {
         for (std::size_t i = 0; i < kCases; ++i) {
             if (cases[i].inPlay != inPlay) continue;
             auto* w = new GameWindow(GameWindow::Clock::Live, 31 + i);
+            // A window that takes the focus from one in play would pause that game.
+            if (!inPlay) w->setAttribute(Qt::WA_ShowWithoutActivating);
             open[i] = {w, w->findChild<QTimer*>("wake"), &w->board()};
             w->show();
             if (cases[i].start) button(*w, "Cmdstart")->click();

@@ -111,5 +111,67 @@ TEST(WindowCycles, AThousandWindowsLeaveNothingBehind) {
 #endif
 }
 
+// One window in play through a hundred rounds of what a desktop does to it: resized, full screen
+// and back, minimised and restored, the focus lost and won back (each pause resumed with F12).
+// Memory after the hundredth round is as after the first: the caches of scaled pictures and the
+// board's pixmap are made again at each size, never piled up.
+TEST(WindowCycles, AHundredRoundsOfWindowEventsLeaveMemoryAsTheFirst) {
+    testing::qtApp();
+    GameWindow window(GameWindow::Clock::Manual, 7);
+    Frmhw& frm = window.model();
+    QWidget other;
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    frm.Cmdstart_Click();
+    frm.advance(3000);
+    const QSize sizes[] = {{1224, 632}, {1677, 866}, {900, 700}, {2000, 1100}, {700, 400}};
+    auto round = [&](int i) {
+        for (const QSize& size : sizes) {
+            window.resize(size);
+            frm.advance(30);
+            window.refresh();
+            QCoreApplication::processEvents();
+        }
+        window.setWindowState(window.windowState() ^ Qt::WindowFullScreen);
+        QCoreApplication::processEvents();
+        window.setWindowState(window.windowState() ^ Qt::WindowFullScreen);
+        window.showMinimized();
+        QCoreApplication::processEvents();
+        window.showNormal();
+        other.show();
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        window.activateWindow();
+        QCoreApplication::processEvents();
+        if (frm.Lblpause2.visible) frm.Pic1_KeyDown(123, 0);
+        if (frm.Cmdnew.visible) frm.Cmdnew_Click();
+        if (frm.Cmdstart.visible) {
+            frm.Cmdstart_Click();
+            frm.advance(3000);
+        }
+        frm.Pic1_KeyDown(37 + i % 4, 0);
+        frm.advance(300);
+        window.refresh();
+        QCoreApplication::processEvents();
+    };
+    round(0);
+    const long afterFirst = residentKb();
+    int running = 0;
+    for (int i = 1; i < 100; ++i) {
+        round(i);
+        running += frm.gs.gamestarted == 1 ? 1 : 0;
+    }
+    const long afterLast = residentKb();
+    std::printf("VmRSS after round 1: %ld kB, after round 100: %ld kB, growth %ld kB\n",
+                afterFirst, afterLast, afterLast - afterFirst);
+    EXPECT_GT(running, 50) << "the game was not running between the rounds";
+#if defined(SPOOKWICK_SANITIZED)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the rounds leaked (see the report above)";
+#else
+    EXPECT_LE(afterLast - afterFirst, 1024) << "resident memory grew over 99 rounds";
+#endif
+}
+
 }  // namespace
 }  // namespace spookwick

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""What the real window costs, measured under Xvfb (1920 x 1080) with openbox: the game's CPU time
+in play and its wake-ups on the still screens, at 100 % (1224 x 632) and in full screen, for one
+or more builds side by side in one run.
+
+  window_cpu.py [--seconds N] [--runs N] PATH/TO/spookwick [MORE/spookwick ...]
+
+For every build and size: CPU in play (arrow keys every 0.4 s, a second apart from the start so
+that the monsters are out) as a share of one core, from the time on CPU of all the process's
+threads (/proc/PID/task/*/schedstat); then the title, pause and game-over screens, each with the
+voluntary context switches of all threads over the same span (a wake-up is one). And, at the
+end, twenty resizes with a screenshot taken right after each one: the share of the window that
+is black where the board should be (a black frame between two sizes would show there).
+"""
+
+import argparse
+import glob
+import os
+import random
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "qt"))
+
+import xgame  # noqa: E402
+
+xgame.SCREEN = (1920, 1080)
+
+from real_window_comfort import (PAUSED_LABEL, QUIT_BUTTON, Desktop, button_face,  # noqa: E402
+                                 is_magenta, is_orange, start_shown, xdotool)
+
+
+def cpu_ns(pid):
+    total = 0
+    for stat in glob.glob("/proc/%d/task/*/schedstat" % pid):
+        with open(stat) as f:
+            total += int(f.read().split()[0])
+    return total
+
+
+def wakeups(pid):
+    total = 0
+    for status in glob.glob("/proc/%d/task/*/status" % pid):
+        with open(status) as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    total += int(line.split()[1])
+    return total
+
+
+def scaled(box, size):
+    """A box of the board at 1x where the window of this size shows it (see BoardFit)."""
+    w, h = size
+    scale = min(w / 1224.0, h / 632.0)
+    if scale >= 1 and int(scale) / scale >= 0.9:
+        scale = float(int(scale))
+    ox, oy = (w - round(1224 * scale)) // 2, (h - round(632 * scale)) // 2
+    x, y, bw, bh = box
+    return (ox + round(x * scale), oy + round(y * scale), round(bw * scale), round(bh * scale))
+
+
+def measure(d, seconds, keys=False):
+    pid = d.game.pid
+    c0, w0, t0 = cpu_ns(pid), wakeups(pid), time.monotonic()
+    rng = random.Random(3)
+    while time.monotonic() - t0 < seconds:
+        if keys:
+            d.key(rng.choice(["Left", "Right", "Up", "Down"]))
+        time.sleep(0.4)
+    c1, w1, t1 = cpu_ns(pid), wakeups(pid), time.monotonic()
+    return 100.0 * (c1 - c0) / ((t1 - t0) * 1e9), w1 - w0
+
+
+def one_build(path, full, seconds):
+    with Desktop(path, "/tmp") as d:
+        d.activate()
+        d.wait_for(start_shown, "the title screen")
+        if full:
+            d.key("F11")
+            time.sleep(1.0)
+        size = "%dx%d" % d.geometry()[2:]
+        time.sleep(1.0)
+        _, title = measure(d, seconds)
+        d.key("alt+s")
+        time.sleep(3.5 + 8)  # the countdown, then the monsters come out
+        play, _ = measure(d, seconds, keys=True)
+        window = d.geometry()[2:]
+        alive = button_face(d.shot(), scaled(QUIT_BUTTON, window), is_magenta)
+        # F12 does nothing while the boy dies: try again after his death.
+        label = scaled(PAUSED_LABEL, window)
+        for _ in range(10):
+            d.key("F12")
+            time.sleep(0.5)
+            shot = d.shot()
+            if shot.count(label, is_orange) > label[2] * label[3] // 2:
+                break
+            time.sleep(1.0)
+        else:
+            raise RuntimeError("F12 did not pause the game")
+        time.sleep(0.5)
+        _, paused = measure(d, seconds)
+        d.key("F12")
+        d.key("alt+q")
+        time.sleep(1.0)
+        _, over = measure(d, seconds)
+
+        black = []
+        if not full:
+            for i in range(20):
+                w, h = (900 + 47 * i, 500 + 23 * i) if i % 2 else (1224, 632)
+                xdotool(d.display, "windowsize", "--sync", d.wid, str(w), str(h))
+                shot = d.shot()
+                gw, gh = d.geometry()[2:]
+                box = (gw // 4, gh // 4, gw // 2, gh // 2)  # inside the board at every size
+                black.append(shot.count(box, lambda c: c == (0, 0, 0)) / float(box[2] * box[3]))
+        return size, play, alive, title, paused, over, black
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--seconds", type=float, default=20)
+    parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("builds", nargs="+")
+    args = parser.parse_args()
+    print("%-40s %-10s %8s %6s %14s" % ("build", "window", "play CPU", "alive",
+                                        "wake-ups title/paused/over"))
+    for run in range(args.runs):
+        for path in args.builds:
+            for full in (False, True):
+                size, play, alive, title, paused, over, black = one_build(path, full,
+                                                                          args.seconds)
+                print("%-40s %-10s %7.2f%% %6s %8d/%d/%d" % (
+                    path[-40:], size, play, "yes" if alive else "OVER", title, paused, over))
+                if black:
+                    print("    resizes: black share of the board's middle right after each: "
+                          "max %.3f (the board's own black there is about 0.8)" % max(black))
+                sys.stdout.flush()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
