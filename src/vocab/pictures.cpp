@@ -45,7 +45,6 @@ constexpr Ink kPalette[] = {
     {'T', 0xFF9A6030},  // brown
     {'t', 0xFF5A3818},  // dark brown
 };
-// clang-format on
 
 // The boy standing, and crouching and squashed flat as a monster gets him.
 constexpr Rows kBoy = {
@@ -727,6 +726,7 @@ constexpr Rows kMoon = {
     "..........GgGgG..........",
     ".........................",
 };
+// clang-format on
 
 // How a drawing is shown.
 enum class Look : std::uint8_t {
