@@ -369,10 +369,10 @@ std::vector<Start> everyStart() {
     }
     // A mover that kills the monster it stands on: the Gun kills monsters 1 and 2, the Dog
     // monster 3, the Flash light a weak monster 4.
-    constexpr int kKiller[4] = {1, 1, 7, 4};
+    static constexpr int kKiller[4] = {1, 1, 7, 4};
     for (int m = 0; m < 4; ++m) {
         rows.push_back({kFirstTmrkuolo + m, "the game tick where a mover kills the monster",
-                        [m, kKiller](Game& g) {
+                        [m](Game& g) {
                             g.started().quiet();
                             useObject(g.frm, kKiller[m]);
                             g.monsterAt(m, g.frm.Imgmover.left, g.frm.Imgmover.top);
