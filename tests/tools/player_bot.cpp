@@ -103,6 +103,46 @@ struct Reach {
     Grid<int> slack;  // the least spare time on the way there
 };
 
+// Where the boy can be, and when, with no thought of the monsters: a breadth-first walk from the
+// cell he walks to and, turned round, the one behind him.
+Reach plainReach(const Frmhw& f) {
+    Reach out;
+    for (auto& column : out.when) column.fill(kFar);
+    for (auto& column : out.key) column.fill(0);
+    for (auto& column : out.slack) column.fill(kFar);
+    const GameState& s = f.gs;
+    const int per = ticksPerCell(s.entspeed[11] > 0 ? s.entspeed[11] : 60);
+    const int dir = s.pdir;
+    const Cell ahead = cellAhead(f.Imgplayer.left, f.Imgplayer.top, dir);
+    if (!inside(ahead)) return out;
+    const int rem = dir == 0 ? 0 : twipsTo(f.Imgplayer.left, f.Imgplayer.top, ahead);
+    std::array<Cell, board::kCols * board::kRows> queue;
+    int head = 0, tail = 0;
+    auto seed = [&](Cell c, int when, int key) {
+        if (!inside(c) || out.when[c.c][c.r] != kFar) return;
+        out.when[c.c][c.r] = when;
+        out.key[c.c][c.r] = key;
+        queue[static_cast<std::size_t>(tail++)] = c;
+    };
+    const int toAhead = rem * per / board::kCell, toBehind = (board::kCell - rem) * per / board::kCell;
+    const int aheadKey = rem == 0 || board::isJunctionCell(ahead.c, ahead.r) ? 0 : dir;
+    if (rem == 0 || toAhead <= toBehind) seed(ahead, toAhead, aheadKey);
+    if (rem != 0) seed(step(ahead, opposite(dir)), toBehind, opposite(dir));
+    if (rem != 0) seed(ahead, toAhead, aheadKey);
+    while (head < tail) {
+        const Cell at = queue[static_cast<std::size_t>(head++)];
+        for (int d = 1; d <= 4; ++d) {
+            if (!open(at, d)) continue;
+            const Cell next = step(at, d);
+            if (!inside(next) || out.when[next.c][next.r] != kFar) continue;
+            out.when[next.c][next.r] = out.when[at.c][at.r] + per;
+            out.key[next.c][next.r] = out.key[at.c][at.r] != 0 ? out.key[at.c][at.r] : d;
+            queue[static_cast<std::size_t>(tail++)] = next;
+        }
+    }
+    return out;
+}
+
 Reach safeReach(const Frmhw& f, const Grid<int>* monsters, bool prune = true) {
     Reach out;
     for (auto& column : out.when) column.fill(kFar);
@@ -339,7 +379,7 @@ int PlayerBot::steer(const Frmhw& f, bool wary) {
         aim = cellOf(switchPlan_ == 1 ? board::kLeftSwitch : board::kRightSwitch);
     }
     const Grid<int> monsters = wary ? monsterArrival(f) : Grid<int>{};
-    const Reach reach = safeReach(f, wary ? &monsters : nullptr);
+    const Reach reach = wary ? safeReach(f, &monsters) : plainReach(f);
     auto best = [&](auto&& isAim) {
         Cell found{-1, -1};
         int when = kFar;
