@@ -279,11 +279,12 @@ Temperament Temperament::person() { return {}; }
 
 Temperament Temperament::restless() {
     Temperament t;
-    t.lookMin = 0, t.lookMax = 1'000, t.glancePerMille = 100;
+    t.lookMin = 0, t.lookMax = 2'000, t.glancePerMille = 100;
     t.idleMax = 1'000, t.longIdlePerMille = 0;
     t.pausePerMille = 25, t.restMin = 0, t.restMax = 2'000, t.longRestPerMille = 0;
-    t.quitPerMille = 2, t.quitInCountdownPerMille = 20, t.quitWhilePausedPerMille = 20;
+    t.quitPerMille = 1, t.quitInCountdownPerMille = 5, t.quitWhilePausedPerMille = 20;
     t.earlyKeyPerMille = 300, t.strayKeyPerMille = 300;
+    t.switcher = 700, t.spotAimPerMille = 1000, t.waryPerMille = 500;
     t.maxGameMs = 5 * 60 * 1000;
     return t;
 }
