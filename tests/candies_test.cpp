@@ -12,12 +12,7 @@ namespace spookwick {
 namespace {
 
 using testing::Game;
-
-int visibleCandies(const Frmhw& f) {
-    int n = 0;
-    for (const Sprite& c : f.Imgcandy) n += c.visible ? 1 : 0;
-    return n;
-}
+using testing::visibleCandies;
 
 TEST(Candies, EatenOnlyOnExactlyTheirVisiblePlace) {
     struct Case {

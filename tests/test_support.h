@@ -3,26 +3,33 @@
 
 #include <deque>
 #include <initializer_list>
+#include <vector>
 
 #include "core/frmhw.h"
+#include "tools/invariants.h"
 
 namespace spookwick::testing {
 
-// Hands out the values it was given, in order, then `fallback` for ever.
+// Hands out the values it was given, in order, then `fallback` for ever, or, when `cycle` is set,
+// its values over and over.
 class ScriptedRandom final : public RandomSource {
 public:
     double fallback = 0.0;
     std::deque<double> values;
+    std::vector<double> cycle;
     int draws = 0;
 
     void push(std::initializer_list<double> v) { values.insert(values.end(), v); }
     double next() override {
         ++draws;
-        if (values.empty()) return fallback;
+        if (values.empty()) return cycle.empty() ? fallback : cycle[cycled_++ % cycle.size()];
         const double v = values.front();
         values.pop_front();
         return v;
     }
+
+private:
+    std::size_t cycled_ = 0;
 };
 
 // A model whose noise timer is off, so every draw the test scripts reaches the rule that asks.
@@ -53,13 +60,23 @@ struct Game {
     }
     // Put monster m (0..3) out on the board at (x, y), roaming.
     void monsterOut(int m, int x, int y) {
+        monsterAt(m, x, y);
+        frm.gs.outcount = static_cast<std::int16_t>(frm.gs.outcount + 1);
+    }
+    // Monster m (0..3) on the board at (x, y) but not counted out: nothing roams while outcount
+    // stays 0.
+    void monsterAt(int m, int x, int y) {
         frm.gs.entalive[m] = 1;
         frm.gs.entx[m] = static_cast<std::int16_t>(x);
         frm.gs.enty[m] = static_cast<std::int16_t>(y);
-        Sprite* s[] = {&frm.Imgvih1, &frm.Imgvih2, &frm.Imgvih3, &frm.Imgvih4};
-        s[m]->left = x;
-        s[m]->top = y;
-        frm.gs.outcount = static_cast<std::int16_t>(frm.gs.outcount + 1);
+        monster(m).left = x;
+        monster(m).top = y;
+    }
+    // The game tick switched off and on again: its next tick is 30 ms from now.
+    void tickIn30() {
+        frm.Tmr3.enabled = false;
+        frm.advance(0);
+        frm.Tmr3.enabled = true;
     }
     Sprite& monster(int m) {
         Sprite* s[] = {&frm.Imgvih1, &frm.Imgvih2, &frm.Imgvih3, &frm.Imgvih4};
@@ -128,11 +145,7 @@ inline void weakenMonster(Frmhw& f, int monster) {
     }
 }
 
-inline int visibleCandies(const Frmhw& f) {
-    int n = 0;
-    for (const Sprite& c : f.Imgcandy) n += c.visible ? 1 : 0;
-    return n;
-}
+using testkit::visibleCandies;
 
 // Object k (1..8) shown on the centre spot, as the offer loop's show tick leaves it.
 inline void offer(Frmhw& f, int k) {

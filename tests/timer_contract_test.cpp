@@ -13,66 +13,17 @@
 
 #include "core/frmhw.h"
 #include "core/timer_table.h"
+#include "test_support.h"
 
 namespace spookwick {
 namespace {
 
-// Scripted values first, then 0, 0.25, 0.5, 0.75 over and over: a draw that must find some value
-// (the pick of a monster in the pen, the place of a returning candy) always finds it, so a fault
-// that lets the game run on where it should not makes these tests fail instead of hang.
-class Draws final : public RandomSource {
-public:
-    std::deque<double> script;
-    int count = 0;
-    double next() override {
-        ++count;
-        if (script.empty()) return 0.25 * static_cast<double>(cycle_++ % 4);
-        const double v = script.front();
-        script.pop_front();
-        return v;
-    }
-
-private:
-    unsigned cycle_ = 0;
-};
-
-// A game with the noise timer off, so that every draw reaches the rule that asks for it.
-struct Game {
-    Draws random;
-    Frmhw frm{random};
-
-    Game() { frm.Tmr1.enabled = false; }
-    // Start and run the countdown: play begins, the boy on the start spot, no monster out.
-    Game& started() {
-        frm.Cmdstart_Click();
-        frm.advance(3000);
-        return *this;
-    }
-    // No offers and no monsters leaving the pen: only the game tick runs.
-    Game& quiet() {
-        frm.Tmr5.enabled = false;
-        frm.Tmr7.enabled = false;
-        return *this;
-    }
-    void player(int x, int y) {
-        frm.Imgplayer.left = x;
-        frm.Imgplayer.top = y;
-    }
-    // Monster m (0..3) out on the board at (x, y); nothing roams while outcount stays 0.
-    void monsterAt(int m, int x, int y) {
-        Sprite* s[] = {&frm.Imgvih1, &frm.Imgvih2, &frm.Imgvih3, &frm.Imgvih4};
-        frm.gs.entalive[m] = 1;
-        frm.gs.entx[m] = static_cast<std::int16_t>(x);
-        frm.gs.enty[m] = static_cast<std::int16_t>(y);
-        s[m]->left = x;
-        s[m]->top = y;
-    }
-    // The game tick switched off and on again: its next tick is 30 ms from now.
-    void tickIn30() {
-        frm.Tmr3.enabled = false;
-        frm.advance(0);
-        frm.Tmr3.enabled = true;
-    }
+// A game with the noise timer off, so that every draw reaches the rule that asks for it. Scripted
+// values first, then 0, 0.25, 0.5, 0.75 over and over: a draw that must find some value (the pick
+// of a monster in the pen, the place of a returning candy) always finds it, so a fault that lets
+// the game run on where it should not makes these tests fail instead of hang.
+struct Game : testing::Game {
+    Game() { random.cycle = {0.0, 0.25, 0.5, 0.75}; }
 };
 
 constexpr int kFirstTmre = tmreSlot(0);
@@ -228,7 +179,7 @@ std::vector<Stop> everyStop() {
                     [](Game& g) {
                         g.started();
                         g.frm.Tmr7.enabled = false;
-                        g.random.script = {0.0, 0.5, 0.2, 0.2};  // 0 and 7, then 3 and 3
+                        g.random.values = {0.0, 0.5, 0.2, 0.2};  // 0 and 7, then 3 and 3
                     },
                     wait(40)});
     rows.push_back({5, "its own tick, withdrawing the object",
@@ -362,7 +313,7 @@ std::vector<Start> everyStart() {
     rows.push_back({3, "a match of the two draws",
                     [](Game& g) {
                         g.started().quiet();
-                        g.random.script = {0.1, 0.1};
+                        g.random.values = {0.1, 0.1};
                         g.frm.Tmr5.enabled = true;
                         return 20;
                     },
@@ -499,7 +450,8 @@ TEST(TimerContract, NoiseTimerRunsThroughPauseAndGameOver) {
     // The noise timer draws once every 2 ms and nothing else draws in these states. Every event
     // comes at an odd millisecond; a noise timer left running keeps its phase and draws again one
     // millisecond later.
-    Draws random;
+    testing::ScriptedRandom random;
+    random.cycle = {0.0, 0.25, 0.5, 0.75};
     Frmhw f(random);
     struct Step {
         const char* state;
@@ -527,11 +479,11 @@ TEST(TimerContract, NoiseTimerRunsThroughPauseAndGameOver) {
         s.enter();
         ASSERT_EQ(f.now() % 2, 1);
         EXPECT_TRUE(f.Tmr1.enabled);
-        const int before = random.count;
+        const int before = random.draws;
         f.advance(1);
-        EXPECT_EQ(random.count, before + 1);
+        EXPECT_EQ(random.draws, before + 1);
         f.advance(1000);
-        EXPECT_EQ(random.count, before + 501);
+        EXPECT_EQ(random.draws, before + 501);
         f.advance(999);
     }
     EXPECT_TRUE(f.Lblgameover.visible);

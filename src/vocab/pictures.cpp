@@ -46,7 +46,6 @@ constexpr Ink kPalette[] = {
     {'T', 0xFF9A6030},  // brown
     {'t', 0xFF5A3818},  // dark brown
 };
-// clang-format on
 
 // The boy standing, and crouching and squashed flat as a monster gets him.
 constexpr Rows kBoy = {
@@ -728,6 +727,7 @@ constexpr Rows kMoon = {
     "..........GgGgG..........",
     ".........................",
 };
+// clang-format on
 
 // The window icon drawn again for the small sizes a desktop shows it at, each on its own pixel
 // grid: lit from the upper right, amber rim on the lit side, grey limb in the shadow, a few craters.

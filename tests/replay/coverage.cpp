@@ -51,18 +51,12 @@ void Coverage::merge(const Coverage& o) {
     for (std::size_t i = 0; i < seen.size(); ++i) seen[i] += o.seen[i];
     for (std::size_t i = 0; i < objectsTaken.size(); ++i) objectsTaken[i] += o.objectsTaken[i];
     for (std::size_t i = 0; i < monsterDeaths.size(); ++i) monsterDeaths[i] += o.monsterDeaths[i];
-    newGames += o.newGames;
-    boyCaught += o.boyCaught;
-    gamesLost += o.gamesLost;
-    gamesQuit += o.gamesQuit;
-    quitsInCountdown += o.quitsInCountdown;
-    quitsWhilePaused += o.quitsWhilePaused;
-    offersWithdrawn += o.offersWithdrawn;
-    candyRefills += o.candyRefills;
-    pausesOverObject += o.pausesOverObject;
-    pausesOverMonsterDeath += o.pausesOverMonsterDeath;
-    pausesOverPenWalk += o.pausesOverPenWalk;
-    pausesOverOffer += o.pausesOverOffer;
+    static constexpr std::array kCounts{
+        &Coverage::newGames,         &Coverage::boyCaught,        &Coverage::gamesLost,
+        &Coverage::gamesQuit,        &Coverage::quitsInCountdown, &Coverage::quitsWhilePaused,
+        &Coverage::offersWithdrawn,  &Coverage::candyRefills,     &Coverage::pausesOverObject,
+        &Coverage::pausesOverMonsterDeath, &Coverage::pausesOverPenWalk, &Coverage::pausesOverOffer};
+    for (std::int64_t Coverage::*count : kCounts) this->*count += o.*count;
     bestScore = std::max(bestScore, o.bestScore);
     for (std::size_t i = 0; i < kLadderRungs.size(); ++i) {
         speedUps[i] += o.speedUps[i];

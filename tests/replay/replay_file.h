@@ -39,7 +39,8 @@ inline constexpr int kFormatVersion = 1;
 inline constexpr std::int64_t kCheckpointEvery = 500;
 
 struct Event {
-    enum class Kind : std::uint8_t { Key, ClickStart, ClickQuit, ClickNew, End };
+    // In the order of the player's actions (testkit::Action::Kind), End where a wait stands.
+    enum class Kind : std::uint8_t { End, Key, ClickStart, ClickQuit, ClickNew };
     std::int64_t at = 0;  // virtual ms
     Kind kind = Kind::End;
     int code = 0;         // the key code of a Key

@@ -19,26 +19,16 @@ NextStop nextStop(const Frmhw& frm, std::int64_t until) {
     return stop;
 }
 
-Event::Kind eventKind(testkit::Action::Kind kind) {
-    switch (kind) {
-        case testkit::Action::Kind::Key: return Event::Kind::Key;
-        case testkit::Action::Kind::Start: return Event::Kind::ClickStart;
-        case testkit::Action::Kind::Quit: return Event::Kind::ClickQuit;
-        case testkit::Action::Kind::NewGame: return Event::Kind::ClickNew;
-        case testkit::Action::Kind::Wait: break;
-    }
-    return Event::Kind::End;
-}
+using ActionKind = testkit::Action::Kind;
+static_assert(static_cast<int>(Event::Kind::End) == static_cast<int>(ActionKind::Wait) &&
+              static_cast<int>(Event::Kind::Key) == static_cast<int>(ActionKind::Key) &&
+              static_cast<int>(Event::Kind::ClickStart) == static_cast<int>(ActionKind::Start) &&
+              static_cast<int>(Event::Kind::ClickQuit) == static_cast<int>(ActionKind::Quit) &&
+              static_cast<int>(Event::Kind::ClickNew) == static_cast<int>(ActionKind::NewGame));
 
-void apply(Frmhw& frm, const Event& e) {
-    switch (e.kind) {
-        case Event::Kind::Key: frm.Pic1_KeyDown(e.code, 0); break;
-        case Event::Kind::ClickStart: frm.Cmdstart_Click(); break;
-        case Event::Kind::ClickQuit: frm.Cmdquit_Click(); break;
-        case Event::Kind::ClickNew: frm.Cmdnew_Click(); break;
-        case Event::Kind::End: break;
-    }
-}
+Event::Kind eventKind(ActionKind kind) { return static_cast<Event::Kind>(kind); }
+
+void apply(Frmhw& frm, const Event& e) { testkit::deliver(frm, {static_cast<ActionKind>(e.kind), e.code}); }
 
 std::vector<std::string> fieldNames(const Frmhw& frm) {
     std::vector<std::string> names;

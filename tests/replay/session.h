@@ -63,7 +63,7 @@ void advanceTo(Frmhw& frm, std::int64_t until, OnTick&& onTick) {
     }
 }
 
-// The replay event of a player's click or key.
+// The replay event of a player's click or key (End for a wait).
 Event::Kind eventKind(testkit::Action::Kind kind);
 
 // Delivers a key or a click; End does nothing.

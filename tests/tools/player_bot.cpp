@@ -1,6 +1,7 @@
 #include "tools/player_bot.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <queue>
@@ -102,6 +103,46 @@ struct Reach {
     Grid<int> slack;  // the least spare time on the way there
 };
 
+// Where the boy can be, and when, with no thought of the monsters: a breadth-first walk from the
+// cell he walks to and, turned round, the one behind him.
+Reach plainReach(const Frmhw& f) {
+    Reach out;
+    for (auto& column : out.when) column.fill(kFar);
+    for (auto& column : out.key) column.fill(0);
+    for (auto& column : out.slack) column.fill(kFar);
+    const GameState& s = f.gs;
+    const int per = ticksPerCell(s.entspeed[11] > 0 ? s.entspeed[11] : 60);
+    const int dir = s.pdir;
+    const Cell ahead = cellAhead(f.Imgplayer.left, f.Imgplayer.top, dir);
+    if (!inside(ahead)) return out;
+    const int rem = dir == 0 ? 0 : twipsTo(f.Imgplayer.left, f.Imgplayer.top, ahead);
+    std::array<Cell, board::kCols * board::kRows> queue;
+    int head = 0, tail = 0;
+    auto seed = [&](Cell c, int when, int key) {
+        if (!inside(c) || out.when[c.c][c.r] != kFar) return;
+        out.when[c.c][c.r] = when;
+        out.key[c.c][c.r] = key;
+        queue[static_cast<std::size_t>(tail++)] = c;
+    };
+    const int toAhead = rem * per / board::kCell, toBehind = (board::kCell - rem) * per / board::kCell;
+    const int aheadKey = rem == 0 || board::isJunctionCell(ahead.c, ahead.r) ? 0 : dir;
+    if (rem == 0 || toAhead <= toBehind) seed(ahead, toAhead, aheadKey);
+    if (rem != 0) seed(step(ahead, opposite(dir)), toBehind, opposite(dir));
+    if (rem != 0) seed(ahead, toAhead, aheadKey);
+    while (head < tail) {
+        const Cell at = queue[static_cast<std::size_t>(head++)];
+        for (int d = 1; d <= 4; ++d) {
+            if (!open(at, d)) continue;
+            const Cell next = step(at, d);
+            if (!inside(next) || out.when[next.c][next.r] != kFar) continue;
+            out.when[next.c][next.r] = out.when[at.c][at.r] + per;
+            out.key[next.c][next.r] = out.key[at.c][at.r] != 0 ? out.key[at.c][at.r] : d;
+            queue[static_cast<std::size_t>(tail++)] = next;
+        }
+    }
+    return out;
+}
+
 Reach safeReach(const Frmhw& f, const Grid<int>* monsters, bool prune = true) {
     Reach out;
     for (auto& column : out.when) column.fill(kFar);
@@ -194,27 +235,34 @@ Reach safeReach(const Frmhw& f, const Grid<int>* monsters, bool prune = true) {
 
 }  // namespace
 
+namespace {
+// The words of a script line by kind of action; a wait and a key are followed by their number.
+constexpr std::array<std::string_view, 5> kWords{"wait", "key", "start", "quit", "new"};
+bool numbered(Action::Kind kind) { return kind == Action::Kind::Wait || kind == Action::Kind::Key; }
+}  // namespace
+
 std::string toText(const Action& a) {
-    switch (a.kind) {
-        case Action::Kind::Key: return "key " + std::to_string(a.value);
-        case Action::Kind::Start: return "start";
-        case Action::Kind::Quit: return "quit";
-        case Action::Kind::NewGame: return "new";
-        case Action::Kind::Wait: return "wait " + std::to_string(a.value);
-    }
-    return "?";
+    std::string line(kWords[static_cast<std::size_t>(a.kind)]);
+    return numbered(a.kind) ? line + " " + std::to_string(a.value) : line;
 }
 
 bool fromText(std::string_view line, Action& a) {
-    using K = Action::Kind;
-    if (line == "start") a = {K::Start, 0};
-    else if (line == "quit") a = {K::Quit, 0};
-    else if (line == "new") a = {K::NewGame, 0};
-    else if (line.substr(0, 4) == "key ") return parseInt(line.substr(4), a.value) && (a.kind = K::Key, true);
-    else if (line.substr(0, 5) == "wait ")
-        return parseInt(line.substr(5), a.value) && a.value >= 0 && (a.kind = K::Wait, true);
-    else return false;
-    return true;
+    for (std::size_t k = 0; k < kWords.size(); ++k) {
+        const auto kind = static_cast<Action::Kind>(k);
+        const std::string_view word = kWords[k];
+        if (!numbered(kind) && line == word) {
+            a = {kind, 0};
+            return true;
+        }
+        if (numbered(kind) && line.size() > word.size() && line.substr(0, word.size()) == word &&
+            line[word.size()] == ' ') {
+            int v = 0;
+            if (!parseInt(line.substr(word.size() + 1), v) || (kind == Action::Kind::Wait && v < 0)) return false;
+            a = {kind, v};
+            return true;
+        }
+    }
+    return false;
 }
 
 void deliver(Frmhw& frm, const Action& a) {
@@ -231,37 +279,22 @@ Temperament Temperament::person() { return {}; }
 
 Temperament Temperament::restless() {
     Temperament t;
-    t.lookMin = 0;
-    t.lookMax = 1'000;
-    t.glancePerMille = 100;
-    t.longIdlePerMille = 0;
-    t.idleMax = 1'000;
-    t.pausePerMille = 25;
-    t.restMin = 0;
-    t.restMax = 2'000;
-    t.longRestPerMille = 0;
-    t.quitPerMille = 2;
-    t.quitInCountdownPerMille = 20;
-    t.quitWhilePausedPerMille = 20;
-    t.earlyKeyPerMille = 300;
-    t.strayKeyPerMille = 300;
+    t.lookMin = 0, t.lookMax = 2'000, t.glancePerMille = 100;
+    t.idleMax = 1'000, t.longIdlePerMille = 0;
+    t.pausePerMille = 25, t.restMin = 0, t.restMax = 2'000, t.longRestPerMille = 0;
+    t.quitPerMille = 1, t.quitInCountdownPerMille = 5, t.quitWhilePausedPerMille = 20;
+    t.earlyKeyPerMille = 300, t.strayKeyPerMille = 300;
+    t.switcher = 700, t.spotAimPerMille = 1000, t.waryPerMille = 500;
     t.maxGameMs = 5 * 60 * 1000;
     return t;
 }
 
 Temperament Temperament::skilled() {
     Temperament t;
-    t.lookMin = t.lookMax = 30;  // every game tick
-    t.glancePerMille = 0;
-    t.longIdlePerMille = 0;
-    t.pausePerMille = 0;
-    t.quitPerMille = 0;
-    t.quitInCountdownPerMille = 0;
-    t.quitWhilePausedPerMille = 0;
-    t.earlyKeyPerMille = 0;
-    t.strayKeyPerMille = 0;
-    t.wanderPerMille = 0;
-    t.wanderer = 0;
+    t.lookMin = t.lookMax = 30, t.glancePerMille = 0;  // every game tick
+    t.longIdlePerMille = 0, t.pausePerMille = 0, t.earlyKeyPerMille = 0, t.strayKeyPerMille = 0;
+    t.quitPerMille = t.quitInCountdownPerMille = t.quitWhilePausedPerMille = 0;
+    t.wanderPerMille = 0, t.wanderer = 0;
     t.waryPerMille = 1000;
     return t;
 }
@@ -347,7 +380,7 @@ int PlayerBot::steer(const Frmhw& f, bool wary) {
         aim = cellOf(switchPlan_ == 1 ? board::kLeftSwitch : board::kRightSwitch);
     }
     const Grid<int> monsters = wary ? monsterArrival(f) : Grid<int>{};
-    const Reach reach = safeReach(f, wary ? &monsters : nullptr);
+    const Reach reach = wary ? safeReach(f, &monsters) : plainReach(f);
     auto best = [&](auto&& isAim) {
         Cell found{-1, -1};
         int when = kFar;
