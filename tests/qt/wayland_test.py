@@ -4,8 +4,8 @@ the game connects to it with QT_QPA_PLATFORM=wayland (and no DISPLAY at all), ke
 weston's X window with xdotool reach the game through weston, and screenshots of weston's window
 are read from the X server.
 
-Checked: the window asks weston for a fixed size (its minimum and maximum are both 1224 x 632) and
-its client area is 1224 x 632 on screen; its app id is the desktop entry's id; the title screen
+Checked: the window opens with a client area of 1224 x 632 on screen and tells weston it may be
+resized (a minimum below that size, no maximum); its app id is the desktop entry's id; the title screen
 shows the Start button; Alt+S starts a game; after the countdown an arrow key walks the boy and
 the score goes up; F12 pauses (the Paused! label, the board stands still).
 
@@ -180,11 +180,18 @@ def main():
         app_ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', requests)
         if app_ids != [APP_ID]:
             problems.append("the app id set is %r, not %r" % (app_ids, APP_ID))
-        for kind in ("min", "max"):
-            sizes = re.findall(r"xdg_toplevel@\d+\.set_%s_size\((\d+), (\d+)\)" % kind, requests)
-            if not sizes or tuple(map(int, sizes[-1])) != CLIENT:
-                problems.append("the window's %s size asked of weston is %r, not %dx%d" %
-                                ((kind, sizes) + CLIENT))
+        # The board scales with the window, so the window is resizable: its minimum lies below the
+        # size it opens at, and it sets no maximum (0 x 0) or one beyond that size.
+        bounds = {kind: re.findall(r"xdg_toplevel@\d+\.set_%s_size\((\d+), (\d+)\)" % kind,
+                                   requests) for kind in ("min", "max")}
+        least = tuple(map(int, bounds["min"][-1])) if bounds["min"] else (0, 0)
+        most = tuple(map(int, bounds["max"][-1])) if bounds["max"] else (0, 0)
+        if not (least[0] < CLIENT[0] and least[1] < CLIENT[1]):
+            problems.append("the window's minimum size asked of weston is %dx%d: it cannot shrink"
+                            % least)
+        if most != (0, 0) and not (most[0] > CLIENT[0] and most[1] > CLIENT[1]):
+            problems.append("the window's maximum size asked of weston is %dx%d: it cannot grow"
+                            % most)
 
         def keep(shot, name):
             full = os.path.join(shots, name + "-screen.png")

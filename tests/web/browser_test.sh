@@ -30,5 +30,8 @@ fi
 runtime=$(mktemp -d "$bin/run.XXXXXX")
 trap 'rm -rf "$runtime"' EXIT
 export TMPDIR=$runtime XDG_RUNTIME_DIR=$runtime HOME=$runtime
-QT_QPA_PLATFORM=offscreen "$frame_program" "$bin/desktop-frame.png"
+# The offscreen platform's default screen (800 x 600) is smaller than the window, which would open
+# shrunk: the view tests' screens let it open at its own 1224 x 632.
+QT_QPA_PLATFORM="offscreen:configfile=$here/../qt/offscreen_screens.json" \
+    "$frame_program" "$bin/desktop-frame.png"
 SPOOKWICK_NPM_DIR=$npm_dir node "$here/browser_test.mjs" "$bin/site" "$bin/desktop-frame.png" "$bin/shots"
