@@ -25,11 +25,8 @@
 #endif
 #if defined(SPOOKWICK_SANITIZED)
 #include <sanitizer/lsan_interface.h>
-
-// fontconfig leaks 288 bytes once, while it parses its configuration files for Qt's font database
-// (FcInitLoadConfigAndFonts); they are not the windows'. fontconfig is built without frame
-// pointers, so the sanitizer's fast stacks end inside it and only its name can be matched.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// fontconfig's one-off allocation is suppressed by lsan_suppressions.cpp, built into every view
+// test program.
 #endif
 
 namespace spookwick {
