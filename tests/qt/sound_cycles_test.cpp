@@ -14,6 +14,7 @@
 #include <string>
 
 #include "qt_app.h"
+#include "sanitizer.h"
 #include "qt/audio_out.h"
 #include "qt/game_window.h"
 
@@ -75,7 +76,11 @@ TEST(SoundCycles, AThousandGamesWithSoundLeaveNothingBehind) {
     RecordProperty("slowest_cycle_ms", std::to_string(slowestMs));
     // Every cycle is heard: the countdown's first number and the game over.
     EXPECT_EQ(window.sound().cuesSoFar() - cuesBefore, 2000);
+#if defined(SPOOKWICK_SANITIZED)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the cycles leaked (see the report above)";
+#else
     EXPECT_LE(after - before, 1024) << "resident memory grew over 1000 cycles with sound";
+#endif
     if (expectSound) {
         EXPECT_TRUE(connected) << "a server was given, but the sound never connected";
     }

@@ -13,21 +13,9 @@
 #include <string>
 
 #include "qt_app.h"
+#include "sanitizer.h"
 #include "qt/board_view.h"
 #include "qt/game_window.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SPOOKWICK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#define SPOOKWICK_SANITIZED 1
-#endif
-#endif
-#if defined(SPOOKWICK_SANITIZED)
-#include <sanitizer/lsan_interface.h>
-// fontconfig's one-off allocation is suppressed by lsan_suppressions.cpp, built into every view
-// test program.
-#endif
 
 namespace spookwick {
 namespace {
