@@ -126,29 +126,26 @@ def play_cpu(game_path, server, muted, seconds):
 
 
 def idle_wakeups(game_path, seconds):
+    """Context switches of the game's threads over `seconds` on each still screen, reached in turn
+    by the keys before it and a settling time."""
+    screens = [("title", [], 2.0), ("paused", ["alt+s", 4.0, "F12"], 1.0),
+               ("game over", ["F12", 0.5, "alt+q"], 2.5)]
     found = {}
     with Game(game_path) as g:
         pid = g.game.pid
         wait_title(g)
-        time.sleep(2.0)
-        w = switches(pid)
-        time.sleep(seconds)
-        found["title"] = switches_between(w, switches(pid))
-        g.focus()
-        g.key("alt+s")
-        time.sleep(4.0)
-        g.key("F12")
-        time.sleep(1.0)
-        w = switches(pid)
-        time.sleep(seconds)
-        found["paused"] = switches_between(w, switches(pid))
-        g.key("F12")
-        time.sleep(0.5)
-        g.key("alt+q")
-        time.sleep(2.5)
-        w = switches(pid)
-        time.sleep(seconds)
-        found["game over"] = switches_between(w, switches(pid))
+        for name, steps, settle in screens:
+            if steps:
+                g.focus()
+            for step in steps:
+                if isinstance(step, float):
+                    time.sleep(step)
+                else:
+                    g.key(step)
+            time.sleep(settle)
+            w = switches(pid)
+            time.sleep(seconds)
+            found[name] = switches_between(w, switches(pid))
     return found
 
 

@@ -372,13 +372,9 @@ def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__, file=sys.stderr)
         return 2
-    skip = check_tools()
+    skip = check_tools("openbox", "xprop", "setxkbmap")
     if skip is not None:
         return skip
-    for tool in ("openbox", "xprop", "setxkbmap"):
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed" % tool)
-            return SKIP
     shots = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="spookwick-")
     os.makedirs(shots, exist_ok=True)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))

@@ -14,21 +14,14 @@
 #include <string>
 
 #include "qt_app.h"
-#include "sanitizer.h"
+#include "memory_check.h"
 #include "qt/audio_out.h"
 #include "qt/game_window.h"
 
 namespace spookwick {
 namespace {
 
-long residentKb() {
-    malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
+using testing::residentKb;
 
 void click(GameWindow& w, const char* name) {
     w.findChild<QPushButton*>(name)->click();

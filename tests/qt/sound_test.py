@@ -37,7 +37,7 @@ import tempfile
 import threading
 import time
 
-from xgame import SKIP, Failure, Game, button_face, check_tools, is_green, px, xdotool
+from xgame import SKIP, Failure, Game, button_face, check_tools, is_green, px, stop, xdotool
 
 RATE = 44100
 LOUD = 300            # a sample louder than this is sound
@@ -110,12 +110,7 @@ class SoundServer:
     def stop(self):
         if self.process is not None and self.process.poll() is None:
             self.process.send_signal(signal.SIGCONT)  # in case a check left it frozen
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process)
         self.process = None
 
     def remove(self):
@@ -212,13 +207,7 @@ class Recorder:
         raise Failure("the recorder fell behind (no samples after %.1f s)" % (t - START))
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process)
         self.thread.join(timeout=5)
 
 
@@ -456,12 +445,9 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
-    skipped = check_tools()
+    skipped = check_tools("pulseaudio", "parec", "pactl")
     if skipped is not None:
         return skipped
-    for tool in ("pulseaudio", "parec", "pactl"):
-        if shutil.which(tool) is None:
-            skip(tool + " is not installed")
     return run(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
 
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "qt_app.h"
-#include "sanitizer.h"
+#include "memory_check.h"
 #include "qt/board_view.h"
 #include "qt/game_window.h"
 
@@ -24,14 +24,7 @@ namespace {
 // allocator still holds is handed back first: glibc keeps big freed blocks (the board's cache and
 // the window's backing store are 3 MB images each) in its heap once it has seen a few, and
 // whether it holds one or two at the moment of a reading says nothing about the windows.
-long residentKb() {
-    malloc_trim(0);
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
+using testing::residentKb;
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {

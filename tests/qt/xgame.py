@@ -274,11 +274,13 @@ def button_face(shot, box, test):
     return test(shot.at(x + 8, y + h // 2))
 
 
-def check_tools():
-    """Returns SKIP when there is no Xvfb; fails when another tool is missing; else None."""
-    if shutil.which("Xvfb") is None:
-        print("SKIP: Xvfb is not installed")
-        return SKIP
+def check_tools(*servers):
+    """Returns SKIP when there is no Xvfb or no one of `servers` (the other programs a test starts
+    or asks, such as a window manager); fails when another tool is missing; else None."""
+    for tool in ("Xvfb",) + servers:
+        if shutil.which(tool) is None:
+            print("SKIP: %s is not installed" % tool)
+            return SKIP
     for tool in ("xdotool", "import", "convert"):
         if shutil.which(tool) is None:
             fail(tool + " is not installed")
