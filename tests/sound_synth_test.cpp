@@ -30,9 +30,9 @@ int largestStep(const std::vector<std::int16_t>& s) {
     return step;
 }
 
-int totalMs(const SoundSpec& spec) {
+int totalMs(const SoundSpec& sound) {
     int ms = 0;
-    for (const NoteSpec& n : parseNotes(spec.notes)) ms += n.ms;
+    for (const NoteSpec& n : parseNotes(sound.notes)) ms += n.ms;
     return ms;
 }
 
@@ -78,13 +78,13 @@ TEST(SoundTable, NotesReadAsPitchesLengthsGlidesAndRests) {
 TEST(SoundSynthesis, EverySoundHasItsLengthStaysBelowFullScaleAndStartsAndEndsSilent) {
     const SoundBank bank = buildSoundBank();
     for (int i = 0; i < kSoundCount; ++i) {
-        const SoundSpec& spec = soundTable()[i];
+        const SoundSpec& sound = soundTable()[i];
         const std::vector<std::int16_t>& s = bank.sounds[i];
-        SCOPED_TRACE(spec.name);
-        ASSERT_EQ(s.size(), static_cast<std::size_t>(totalMs(spec)) * kSampleRate / 1000);
+        SCOPED_TRACE(sound.name);
+        ASSERT_EQ(s.size(), static_cast<std::size_t>(totalMs(sound)) * kSampleRate / 1000);
         const int peak = peakOf(s);
-        EXPECT_GT(peak, spec.volume * 32767 * 0.5) << "hardly audible";
-        EXPECT_LE(peak, spec.volume * 32767 + 1);
+        EXPECT_GT(peak, sound.volume * 32767 * 0.5) << "hardly audible";
+        EXPECT_LE(peak, sound.volume * 32767 + 1);
         EXPECT_LT(peak, 32767);
         // No click: the first and last samples are silence and the first and last 0.1 ms stay
         // near it, however loud the middle.
@@ -108,8 +108,8 @@ TEST(SoundSynthesis, VoicesSoundAtTheirPitch) {
                         {Voice::Triangle, 878, 882},
                         {Voice::Noise, 4 * 440 * 3 / 10, 4 * 440 * 7 / 10}};
     for (const Row& r : rows) {
-        const SoundSpec spec{"test", r.voice, 0.3f, 2, 0, 2, "A4/1000"};
-        const std::vector<std::int16_t> s = synthesise(spec);
+        const SoundSpec sound{"test", r.voice, 0.3f, 2, 0, 2, "A4/1000"};
+        const std::vector<std::int16_t> s = synthesise(sound);
         int crossings = 0;
         for (std::size_t i = 1; i < s.size(); ++i) {
             if ((s[i] > 0) != (s[i - 1] > 0) && s[i] != 0 && s[i - 1] != 0) ++crossings;

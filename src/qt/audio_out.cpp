@@ -132,8 +132,8 @@ struct AudioOut::Engine {
     }
 
     void openStream() {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 1};
-        stream = pa_stream_new(context, "Spookwick", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 1};
+        stream = pa_stream_new(context, "Spookwick", &format, nullptr);
         if (!stream) return failed();
         pa_stream_set_state_callback(stream, &Engine::onStreamState, this);
         pa_stream_set_write_callback(stream, &Engine::onWrite, this);

@@ -59,16 +59,16 @@ std::vector<NoteSpec> parseNotes(std::string_view text) {
     return notes;
 }
 
-std::vector<std::int16_t> synthesise(const SoundSpec& spec, int rate) {
-    const std::vector<NoteSpec> notes = parseNotes(spec.notes);
+std::vector<std::int16_t> synthesise(const SoundSpec& sound, int rate) {
+    const std::vector<NoteSpec> notes = parseNotes(sound.notes);
     std::size_t total = 0;
     for (const NoteSpec& n : notes) total += static_cast<std::size_t>(n.ms) * rate / 1000;
     std::vector<std::int16_t> out(total, 0);
 
-    const double peak = std::clamp(spec.volume, 0.0f, 0.95f) * 32767.0;
-    const double attack = std::max(1, spec.attackMs) * rate / 1000.0;
-    const double release = std::max(1, spec.releaseMs) * rate / 1000.0;
-    const double decay = spec.decayMs * rate / 1000.0;
+    const double peak = std::clamp(sound.volume, 0.0f, 0.95f) * 32767.0;
+    const double attack = std::max(1, sound.attackMs) * rate / 1000.0;
+    const double release = std::max(1, sound.releaseMs) * rate / 1000.0;
+    const double decay = sound.decayMs * rate / 1000.0;
     double phase = 0;             // of the wave, in cycles; runs on across notes
     // A 15-bit shift register, as old sound chips had, started from a mixed state: from all ones
     // it would first put out a long run of ones.
@@ -91,7 +91,7 @@ std::vector<std::int16_t> synthesise(const SoundSpec& spec, int rate) {
             phase += hz / rate;
             phase -= std::floor(phase);
             double wave = 0;
-            switch (spec.voice) {
+            switch (sound.voice) {
                 case Voice::Square: wave = phase < 0.5 ? 1.0 : -1.0; break;
                 case Voice::Pulse: wave = phase < 0.25 ? 1.0 : -1.0 / 3.0; break;
                 case Voice::Triangle: wave = 4.0 * std::abs(phase - 0.5) - 1.0; break;

@@ -41,8 +41,8 @@ struct NoteSpec {
 // The notes of `text`, or an empty list if any of it does not read as a note.
 std::vector<NoteSpec> parseNotes(std::string_view text);
 
-// The samples of `spec` at `rate` samples a second: exactly as long as its notes, starting and
+// The samples of `sound` at `rate` samples a second: exactly as long as its notes, starting and
 // ending at silence.
-std::vector<std::int16_t> synthesise(const SoundSpec& spec, int rate = kSampleRate);
+std::vector<std::int16_t> synthesise(const SoundSpec& sound, int rate = kSampleRate);
 
 }  // namespace spookwick

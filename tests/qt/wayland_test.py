@@ -21,8 +21,8 @@ import sys
 import tempfile
 import time
 
-from xgame import (CLIENT, SKIP, DigitReader, Failure, Screenshot, button_face, fail, is_green,
-                   is_magenta, label_box, px, sprite_box, start_x_server, stop, xdotool)
+from xgame import (CLIENT, SKIP, DigitReader, Failure, Screenshot, button_face, check_tools, fail,
+                   is_green, is_magenta, label_box, px, sprite_box, start_x_server, stop, xdotool)
 
 APP_ID = "io.github.spookwick.Spookwick"
 OUTPUT = (1320, 760)  # weston's output, inside the X screen
@@ -126,13 +126,9 @@ def main():
     game_path = os.path.abspath(sys.argv[1])
     shots = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="spookwick-wayland-")
     os.makedirs(shots, exist_ok=True)
-    for tool in ("Xvfb", "weston"):
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed" % tool)
-            return SKIP
-    for tool in ("xdotool", "import", "convert"):
-        if shutil.which(tool) is None:
-            fail(tool + " is not installed")
+    skip = check_tools("weston")
+    if skip is not None:
+        return skip
 
     runtime = tempfile.mkdtemp(prefix="spookwick-wayland-run-")
     os.chmod(runtime, 0o700)
