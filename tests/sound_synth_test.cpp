@@ -50,6 +50,40 @@ TEST(SoundTable, OneReadableRowPerCueInCueOrder) {
     }
 }
 
+
+// How cues become sounds, for the desktop window and the page alike: a walk through candies
+// alternates its two blips even with other cues between them, blips and object ticks each replace
+// the one before, and only a pause silences what is playing.
+TEST(SoundTable, CuesPickTheirSoundGroupAndWhetherToSilenceFirst) {
+    struct Step {
+        Cue cue;
+        int sound;
+        int group;
+        bool silenceFirst;
+    };
+    const int candy = static_cast<int>(Cue::Candy);
+    const Step steps[] = {
+        {Cue::Candy, candy, kCandyGroup, false},
+        {Cue::Candy, kCandyAlternate, kCandyGroup, false},
+        {Cue::MonsterOut, static_cast<int>(Cue::MonsterOut), 0, false},
+        {Cue::Candy, candy, kCandyGroup, false},
+        {Cue::Pause, static_cast<int>(Cue::Pause), 0, true},
+        {Cue::Resume, static_cast<int>(Cue::Resume), 0, false},
+        {Cue::Candy, kCandyAlternate, kCandyGroup, false},
+        {Cue::ObjectTick, static_cast<int>(Cue::ObjectTick), kTickGroup, false},
+        {Cue::ObjectTick, static_cast<int>(Cue::ObjectTick), kTickGroup, false},
+        {Cue::HiScore, static_cast<int>(Cue::HiScore), 0, false},
+    };
+    CueSoundPicker picker;
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << n++ << " " << cueName(step.cue));
+        const CueSound s = picker.pick(step.cue);
+        EXPECT_EQ(s.sound, step.sound);
+        EXPECT_EQ(s.group, step.group);
+        EXPECT_EQ(s.silenceFirst, step.silenceFirst);
+    }
+}
 TEST(SoundTable, NotesReadAsPitchesLengthsGlidesAndRests) {
     struct Row {
         const char* text;

@@ -8,6 +8,10 @@
 //   2 sprite  left top width height art                 (twips, art index)
 //   3 label   left top width height fore back font points*100 bold align textAt textLength
 //   4 box     x y width height                          (pixels: restore the fixed picture here)
+//
+// Sound: after every event the page asks for the cues the desktop window would play (sw_cues),
+// as (sound, group, silence first) triples, and plays the samples this file synthesised once from
+// the same cue table (sw_sound), mixing them in Web Audio as the desktop mixer does.
 
 #include <emscripten/emscripten.h>
 
@@ -20,6 +24,10 @@
 #include "core/frmhw.h"
 #include "frontend/display_diff.h"
 #include "frontend/game_clock.h"
+#include "sound/cue_sounds.h"
+#include "sound/cues.h"
+#include "sound/mixer.h"
+#include "sound/synth.h"
 #include "vocab/pictures.h"
 #include "vocab/random_source.h"
 
@@ -34,11 +42,15 @@ std::int32_t packed(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 // The page's game: what the desktop's GameWindow owns, less Qt.
 struct PageGame {
     explicit PageGame(std::uint64_t seed)
-        : random(seed), frm(random), parts(splitDisplay(frm)), diff(parts) {}
+        : random(seed), frm(random), parts(splitDisplay(frm)), diff(parts), watcher(frm) {}
     SeededRandom random;
     Frmhw frm;
     DisplayParts parts;
     DisplayDiff diff;
+    CueWatcher watcher;
+    CueSoundPicker picker;
+    std::vector<Cue> cues;
+    std::vector<std::int32_t> heard;
     GameClock clock;
     std::vector<PixelBox> boxes;
     std::vector<std::int32_t> out;
@@ -46,6 +58,7 @@ struct PageGame {
 };
 
 std::unique_ptr<PageGame> game;
+std::vector<std::int16_t> samples;  // the sound sw_sound made last
 
 void putLine(const Line& l) {
     game->out.insert(game->out.end(), {kLine, l.x1, l.y1, l.x2, l.y2, l.width, packed(l.colour)});
@@ -220,6 +233,43 @@ EMSCRIPTEN_KEEPALIVE int sw_state() {
                       static_cast<std::int32_t>(frm.now()),
                       static_cast<std::int32_t>(game->clock.offset())});
     return static_cast<int>(game->out.size());
+}
+
+// The cues of the event just handled, to be called after every event. With `heard` set (the page
+// has sound and is not muted) they are picked as the desktop picks them and written to sw_cue_out
+// as (sound, group, silence first) triples; returns how many. Without, they are only passed by, as
+// the desktop passes them by while muted.
+EMSCRIPTEN_KEEPALIVE int sw_cues(int heard) {
+    PageGame& g = *game;
+    g.cues.clear();
+    g.heard.clear();
+    g.watcher.afterEvent(g.frm, g.cues);
+    if (!heard) return 0;
+    for (Cue cue : g.cues) {
+        const CueSound s = g.picker.pick(cue);
+        g.heard.insert(g.heard.end(), {s.sound, s.group, s.silenceFirst ? 1 : 0});
+    }
+    return static_cast<int>(g.cues.size());
+}
+EMSCRIPTEN_KEEPALIVE const std::int32_t* sw_cue_out() { return game->heard.data(); }
+
+// The sounds of the cue table, one at a time, so that only one is in memory: sw_sound synthesises
+// sound `i` at `rate` samples a second and returns its length; sw_samples points at its 16-bit
+// samples until the next call.
+EMSCRIPTEN_KEEPALIVE int sw_sound_count() { return kSoundCount; }
+EMSCRIPTEN_KEEPALIVE const char* sw_sound_name(int i) { return soundTable()[i].name; }
+EMSCRIPTEN_KEEPALIVE int sw_sound(int i, int rate) {
+    samples = synthesise(soundTable()[i], rate);
+    return static_cast<int>(samples.size());
+}
+EMSCRIPTEN_KEEPALIVE const std::int16_t* sw_samples() { return samples.data(); }
+
+// The desktop mixer's figures: the limiter's curve (units of full scale), how many sounds play at
+// once, and how long a cut sound takes to fade out.
+EMSCRIPTEN_KEEPALIVE float sw_soft_limit(float x) { return softLimit(x); }
+EMSCRIPTEN_KEEPALIVE int sw_mixer_voices() { return Mixer::kVoices; }
+EMSCRIPTEN_KEEPALIVE double sw_fade_seconds() {
+    return static_cast<double>(Mixer::kFadeFrames) / kSampleRate;
 }
 
 }  // extern "C"

@@ -5,6 +5,11 @@
 // Like the desktop window it sleeps between the ticks that can change the screen: after every
 // event it arms one timeout for the next such tick, and draws only the boxes that changed. On the
 // title, paused and game-over screens no tick is pending and the page does nothing at all.
+//
+// Sound is the desktop's: the model names the cues after every event, the samples are made by the
+// same synthesiser, once, at the player's first key or click (browsers start a page's sound only
+// then), and Web Audio mixes them the way the desktop mixer does. Silent for a while, the audio
+// context is suspended, so the still screens stay still for the sound as well.
 'use strict';
 
 (function () {
@@ -21,7 +26,7 @@
   }
 
   let M;            // the module
-  let heap32, heapU8;
+  let heap32, heap16, heapU8;
   let W, H, twip;   // the client area in logical pixels; twips per pixel
   let ctx, cache, cacheCtx;
   let kx = 1, ky = 1;  // device pixels per logical pixel
@@ -304,9 +309,170 @@
     if (focused >= 0 && buttons[focused].hidden && shown.length) buttons[shown[0]].focus();
   }
 
+  // --- Sound ---------------------------------------------------------------------------------
+
+  const QUIET_MS = 300;  // silent so long off play, the context is suspended (the desktop corks)
+  const sound = {
+    ctx: null, failed: false, muted: false, awake: false,
+    buffers: [], names: [], input: null,
+    playing: [], serial: 0, idle: 0,
+    voices: 8, fade: 0.004,
+    log: [], starts: 0, callbacks: 0, setupMs: 0,  // for the page's tests
+  };
+
+  // The limiter of the desktop mixer as a wave shaper: the sum is halved on its way in and the
+  // curve doubles it back, so that sums up to twice full scale bend as the desktop's do.
+  function limiterCurve() {
+    const n = 4097;
+    const curve = new Float32Array(n);
+    for (let k = 0; k < n; ++k) curve[k] = M._sw_soft_limit(2 * (2 * k / (n - 1) - 1));
+    return curve;
+  }
+
+  // Called on every key and click; the first one that lets a page make sound (not every key does:
+  // Escape does not) makes the audio context and the sounds.
+  function startSound() {
+    if (sound.failed) return;
+    if (sound.ctx) {
+      // A context the browser kept suspended although it is wanted awake: ask again now.
+      if (sound.awake && sound.ctx.state === 'suspended') sound.ctx.resume().catch(() => {});
+      return;
+    }
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    try {
+      // The desktop's rate, so that the samples are the desktop's; the browser resamples for the
+      // device. An older browser that cannot be asked takes its own rate, and the synthesiser too.
+      try {
+        sound.ctx = new Context({ sampleRate: 44100, latencyHint: 'interactive' });
+      } catch (e) {
+        sound.ctx = new Context();
+      }
+    } catch (e) {
+      sound.failed = true;  // no Web Audio: the game plays silently
+      return;
+    }
+    const begun = performance.now();
+    const c = sound.ctx;
+    const rate = c.sampleRate;
+    sound.voices = M._sw_mixer_voices();
+    sound.fade = M._sw_fade_seconds();
+    for (let i = 0; i < M._sw_sound_count(); ++i) {
+      const n = M._sw_sound(i, rate);
+      const buffer = c.createBuffer(1, Math.max(1, n), rate);
+      const data = buffer.getChannelData(0);
+      const at = M._sw_samples() >> 1;
+      for (let k = 0; k < n; ++k) data[k] = heap16[at + k] / 32767;
+      sound.buffers.push(buffer);
+      const name = M._sw_sound_name(i);
+      sound.names.push(decoder.decode(heapU8.subarray(name, heapU8.indexOf(0, name))));
+    }
+    const half = c.createGain();
+    half.gain.value = 0.5;
+    const limiter = c.createWaveShaper();
+    limiter.curve = limiterCurve();
+    half.connect(limiter).connect(c.destination);
+    sound.input = half;
+    sound.setupMs = performance.now() - begun;
+    sound.awake = c.state === 'running';
+    if (!sound.awake) wakeSound();
+  }
+
+  function wakeSound() {
+    sound.awake = true;
+    sound.ctx.resume().catch(() => {});
+  }
+
+  function fadeOut(p, seconds) {
+    if (p.fading) return;
+    p.fading = true;
+    const t = sound.ctx.currentTime;
+    p.gain.gain.setValueAtTime(1, t);
+    p.gain.gain.linearRampToValueAtTime(0, t + seconds);
+    p.source.stop(t + seconds);
+  }
+
+  function stopAll() {
+    for (const p of sound.playing) fadeOut(p, sound.fade);
+  }
+
+  function ended(p) {
+    ++sound.callbacks;
+    const i = sound.playing.indexOf(p);
+    if (i >= 0) sound.playing.splice(i, 1);
+    p.source.disconnect();
+    p.gain.disconnect();
+    if (!sound.playing.length && !sound.idle) sound.idle = setTimeout(sleepSound, QUIET_MS);
+  }
+
+  // During play the context stays awake between sounds: waking it costs the browser a restart of
+  // its audio output, which would make the next blip late. Off play it goes to sleep.
+  function sleepSound() {
+    ++sound.callbacks;
+    sound.idle = 0;
+    if (sound.playing.length || !sound.awake) return;
+    if (M._sw_playing() && !sound.muted) {
+      sound.idle = setTimeout(sleepSound, QUIET_MS);
+      return;
+    }
+    sound.awake = false;
+    sound.ctx.suspend().catch(() => {});
+  }
+
+  // One sound on a gain of its own; a sound of the same group fades out, and with every voice
+  // busy the oldest fades and the newcomer is dropped, as in the desktop mixer.
+  function play(index, group) {
+    if (group) for (const p of sound.playing) if (p.group === group) fadeOut(p, sound.fade);
+    if (sound.playing.length >= sound.voices) {
+      let oldest = null;
+      for (const p of sound.playing) {
+        if (!p.fading && (!oldest || p.serial < oldest.serial)) oldest = p;
+      }
+      if (oldest) fadeOut(oldest, sound.fade / 4);
+      return;
+    }
+    const c = sound.ctx;
+    if (sound.idle) clearTimeout(sound.idle);
+    sound.idle = 0;
+    if (!sound.awake) wakeSound();
+    const source = c.createBufferSource();
+    const buffer = sound.buffers[index];
+    source.buffer = buffer;
+    const gain = c.createGain();
+    source.connect(gain).connect(sound.input);
+    const p = { source, gain, group, fading: false, serial: ++sound.serial };
+    source.onended = () => ended(p);
+    sound.playing.push(p);
+    source.start();
+    ++sound.starts;
+    sound.log.push({ name: sound.names[index], at: performance.now(), length: buffer.length });
+    if (sound.log.length > 64) sound.log.shift();
+  }
+
+  // The cues of the event just handled; passed by unheard while there is no sound or it is muted.
+  function playCues() {
+    const heard = sound.ctx !== null && !sound.muted;
+    const n = M._sw_cues(heard ? 1 : 0);
+    if (!n) return;
+    const at = M._sw_cue_out() >> 2;
+    for (let i = 0; i < n; ++i) {
+      const r = at + 3 * i;
+      if (heap32[r + 2]) stopAll();  // a pause: silent but for its click
+      play(heap32[r], heap32[r + 1]);
+    }
+  }
+
+  // M: the game never sees it.
+  function toggleMute() {
+    sound.muted = !sound.muted;
+    if (sound.muted && sound.ctx) stopAll();
+    document.title = sound.muted ? 'Spookwick (muted)' : 'Spookwick';
+  }
+
   // --- Events -------------------------------------------------------------------------------
 
   function afterEvent() {
+    playCues();
     paint(false);
     syncButtons();
     if (wake) clearTimeout(wake);
@@ -327,6 +493,7 @@
   }
 
   function click(b) {
+    startSound();
     if (buttons[b].hidden) return;  // the model ignores it too; a hidden button is not clickable
     M._sw_click(b, now());
     afterEvent();
@@ -346,6 +513,7 @@
   }
 
   function onKeyDown(e) {
+    startSound();
     if (e.isComposing) return;
     if (e.altKey && !e.ctrlKey && !e.metaKey) {
       // Access keys: Alt+S, Alt+Q, Alt+N press the button when it is shown.
@@ -357,6 +525,10 @@
       return;  // Alt with anything else is the browser's, as on the desktop it is the window's
     }
     if (e.metaKey) return;
+    if ((e.code === 'KeyM' || e.key === 'm' || e.key === 'M') && !e.ctrlKey) {
+      if (!e.repeat) toggleMute();
+      return;
+    }
     if (e.key === 'Tab') return;  // moves the focus between the buttons
     const onButton = buttons.indexOf(document.activeElement) >= 0;
     if (onButton && (e.key === ' ' || e.key === 'Enter')) return;  // presses the focused button
@@ -389,6 +561,7 @@
   function start(module) {
     M = module;
     heap32 = M.HEAP32;
+    heap16 = M.HEAP16;
     heapU8 = M.HEAPU8;
     W = M._sw_client_width();
     H = M._sw_client_height();
@@ -416,7 +589,8 @@
     document.addEventListener('visibilitychange', () => {
       if (document.hidden) onAway();
     });
-    board.addEventListener('mousedown', (e) => e.preventDefault());  // keeps the focus where it is
+    board.addEventListener('mousedown', (e) => e.preventDefault());
+    window.addEventListener('pointerdown', startSound, true);  // keeps the focus where it is
 
     // For the page's tests: what the game shows and how hard the page works.
     window.spookwick = {
@@ -429,6 +603,14 @@
           playing: M._sw_playing() === 1, wakes: stats.wakes, frames: stats.frames,
           pending: wake !== 0, firstFrame: stats.firstFrame, wakeMs: stats.wakeMs,
           wakeMaxMs: stats.wakeMaxMs,
+        };
+      },
+      sound() {
+        return {
+          state: sound.ctx ? sound.ctx.state : 'none', muted: sound.muted,
+          rate: sound.ctx ? sound.ctx.sampleRate : 0,
+          playing: sound.playing.length, starts: sound.starts, callbacks: sound.callbacks,
+          setupMs: sound.setupMs, log: sound.log.slice(),
         };
       },
     };

@@ -10,12 +10,6 @@
 
 namespace spookwick {
 
-namespace {
-// Sounds of one group replace each other instead of piling up.
-constexpr int kCandyGroup = 1;
-constexpr int kTickGroup = 2;
-}  // namespace
-
 GameSound::GameSound(QWidget& window, const Frmhw& frm, bool withOutput)
     : window_(window), watcher_(frm) {
     cues_.reserve(16);
@@ -46,16 +40,9 @@ void GameSound::afterEvent(const Frmhw& frm) {
     cuesSoFar_ += static_cast<long>(cues_.size());
     if (out_ && !muted_) {
         for (Cue cue : cues_) {
-            int sound = static_cast<int>(cue);
-            int group = 0;
-            if (cue == Cue::Pause) out_->stopAll();  // paused means silent, but for the click
-            if (cue == Cue::Candy) {
-                if (otherFoot_) sound = kCandyAlternate;
-                otherFoot_ = !otherFoot_;
-                group = kCandyGroup;
-            }
-            if (cue == Cue::ObjectTick) group = kTickGroup;
-            out_->play(sound, group);
+            const CueSound s = picker_.pick(cue);
+            if (s.silenceFirst) out_->stopAll();
+            out_->play(s.sound, s.group);
             if (trace_) {
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
                 std::fprintf(trace_, "%.3f %s\n",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/frmhw.h"
+#include "sound/cue_sounds.h"
 #include "sound/cues.h"
 
 class QWidget;
@@ -42,7 +43,7 @@ private:
     std::vector<Cue> cues_;
     std::unique_ptr<AudioOut> out_;
     bool muted_ = false;
-    bool otherFoot_ = false;  // which of the two candy blips comes next
+    CueSoundPicker picker_;
     long cuesSoFar_ = 0;
     // With SPOOKWICK_SOUND_TRACE naming a file, every cue sent to the output is written there
     // with the monotonic clock's time, for measuring the delay to the sound at the sink.

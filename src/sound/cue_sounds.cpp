@@ -49,4 +49,15 @@ SoundBank buildSoundBank(int rate) {
     return bank;
 }
 
+CueSound CueSoundPicker::pick(Cue cue) {
+    CueSound s{static_cast<int>(cue), 0, cue == Cue::Pause};
+    if (cue == Cue::Candy) {
+        if (otherFoot_) s.sound = kCandyAlternate;
+        otherFoot_ = !otherFoot_;
+        s.group = kCandyGroup;
+    }
+    if (cue == Cue::ObjectTick) s.group = kTickGroup;
+    return s;
+}
+
 }  // namespace spookwick

@@ -41,6 +41,45 @@ async function waitFor(page, predicate, arg, timeout = 8000) {
 
 const state = (page) => page.evaluate(() => window.spookwick.state());
 
+// What the page asks of Web Audio, counted beside the page's own account of its sound: audio
+// contexts made and buffer sources started, with their lengths.
+function recordAudio() {
+  const seen = { contexts: 0, starts: [] };
+  window.audioSeen = seen;
+  const Base = window.AudioContext;
+  if (!Base) return;
+  window.AudioContext = class extends Base {
+    constructor(...args) {
+      super(...args);
+      ++seen.contexts;
+    }
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    seen.starts.push({ at: performance.now(), length: this.buffer ? this.buffer.length : 0 });
+    return start.apply(this, args);
+  };
+}
+
+const sounds = (page) => page.evaluate(() => ({ ...window.spookwick.sound(), seen: window.audioSeen,
+                                                title: document.title }));
+const names = (s, from = 0) => s.log.slice(from).map((e) => e.name);
+
+// Waits until the sound is quiet (the audio context suspended), then watches it for `ms`: no sound
+// may start and no audio callback run. Returns a failure's description, or '' when it held.
+async function quietSound(page, ms) {
+  if (!await waitFor(page, () => window.spookwick.sound().state === 'suspended', null, 3000)) {
+    return `the audio context stays ${(await sounds(page)).state}`;
+  }
+  const a = await sounds(page);
+  await sleep(ms);
+  const b = await sounds(page);
+  if (b.state !== 'suspended') return `the audio context became ${b.state}`;
+  if (b.seen.starts.length !== a.seen.starts.length) return `${names(b, a.log.length)} started`;
+  if (b.callbacks !== a.callbacks) return `${b.callbacks - a.callbacks} audio callbacks`;
+  return '';
+}
+
 async function boardShot(page, name) {
   const file = path.join(out, name);
   await page.screenshot({ path: file, clip: { x: 0, y: 0, width: W, height: H } });
@@ -95,6 +134,7 @@ try {
   const errors = [];
   const context = await browser.newContext({ viewport: { width: W, height: H + HELP },
                                              deviceScaleFactor: 1 });
+  await context.addInitScript(recordAudio);
   const page = await openGame(context, errors);
 
   // --- The first frame is the desktop's -------------------------------------------------------
@@ -105,6 +145,10 @@ try {
         `${(diff.worst * 100).toFixed(0)} % at ${diff.at}`);
   check(await page.evaluate(() => document.activeElement.id) === 'Cmdstart', 'Start has the focus');
 
+  const silent = await sounds(page);
+  check(silent.seen.contexts === 0 && silent.state === 'none',
+        'no audio context before the first key or click', JSON.stringify(silent.seen));
+
   // --- Start, countdown, steering -------------------------------------------------------------
   await page.click('#Cmdstart');
   check(await page.isHidden('#Cmdstart') && await page.isVisible('#Cmdquit'),
@@ -112,8 +156,35 @@ try {
   check(await waitFor(page, () => window.spookwick.state().playing, null, 6000),
         'the countdown ends in play');
   await boardShot(page, 'playing.png');
+  const countdown = await sounds(page);
+  check(countdown.seen.contexts === 1 && countdown.state === 'running',
+        'the click on Start made the audio context and it runs', `${countdown.seen.contexts} ` +
+        `contexts, ${countdown.state}`);
+  const beats = countdown.log.slice(0, 4);
+  const gaps = beats.slice(1).map((e, i) => Math.round(e.at - beats[i].at));
+  const rate = countdown.rate;
+  check(names(countdown).join() === 'count3,count2,count1,go' &&
+        gaps.every((g) => Math.abs(g - 1000) <= 200) &&
+        beats[0].length === Math.floor(0.18 * rate) && beats[3].length === Math.floor(0.36 * rate),
+        'the countdown plays 3, 2, 1 and go a second apart, the synthesiser\'s 180 and 360 ms',
+        `${names(countdown)} ${gaps} ms apart, lengths ${beats.map((e) => e.length)} ` +
+        `at ${rate} Hz`);
   check(await steerUntilScore(page), 'steering with the arrows eats candies: the score rises',
         `score ${(await state(page)).score}`);
+  const candies = await sounds(page);
+  check(names(candies, 4).some((n) => n === 'candy' || n === 'candy, 2nd'),
+        'an eaten candy plays its blip', names(candies, 4).join());
+  const lastEnd = candies.log.at(-1).at + 1000 * candies.log.at(-1).length / rate;
+  await sleep(Math.max(0, lastEnd + 700 - await page.evaluate(() => performance.now())));
+  const between = await sounds(page);
+  check(!(await state(page)).playing || between.state === 'running',
+        'in play the audio context stays awake between sounds', between.state);
+  // The page's account of its sound against what Web Audio was asked.
+  const started = candies.seen.starts;
+  check(started.length === candies.starts && candies.log.every((e, i) =>
+          started[i].length === e.length && Math.abs(started[i].at - e.at) < 5),
+        'every sound the page names starts a buffer source of its length',
+        `${started.length} started, ${candies.starts} named`);
 
   // --- F12 pauses: nothing changes for two seconds ---------------------------------------------
   await page.keyboard.press('F12');
@@ -129,8 +200,29 @@ try {
   check(pausedLater.wakes === pausedAt.wakes && pausedLater.frames === pausedAt.frames &&
         !pausedLater.pending, 'paused, the page runs no timer and draws nothing',
         `${pausedLater.wakes - pausedAt.wakes} wakes, ${pausedLater.frames - pausedAt.frames} frames`);
+  const pauseSound = await sounds(page);
+  check(names(pauseSound).at(-1) === 'pause' && pauseSound.playing === 0,
+        'F12 plays the pause click, then nothing plays', names(pauseSound, 4).join());
+  const pausedQuiet = await quietSound(page, 1500);
+  check(pausedQuiet === '', 'paused, the audio context is suspended and no sound or audio ' +
+        'callback comes', pausedQuiet);
+
+  // --- M mutes: the game goes on unheard ------------------------------------------------------
+  await page.keyboard.press('m');
+  const muted = await sounds(page);
+  check(muted.title === 'Spookwick (muted)' && muted.muted && (await state(page)).paused,
+        'M mutes: the title says so, and the game stays paused', muted.title);
   await page.keyboard.press('p');
   check(await waitFor(page, () => !window.spookwick.state().paused, null, 1000), 'P resumes');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowDown');
+  await sleep(800);
+  const mutedLater = await sounds(page);
+  check(mutedLater.seen.starts.length === muted.seen.starts.length &&
+        mutedLater.state === 'suspended', 'muted, resuming and playing start no sound',
+        `${names(mutedLater, muted.log.length)}, context ${mutedLater.state}`);
+  await page.keyboard.press('m');
+  check((await sounds(page)).title === 'Spookwick', 'M again: sound on, the title plain');
 
   // --- Out of sight, out of focus -------------------------------------------------------------
   // Headless Chromium keeps a background tab's visibilityState "visible" (it has no windows to
@@ -143,6 +235,10 @@ try {
   });
   check(await waitFor(page, () => window.spookwick.state().paused, null, 1000),
         'a hidden tab pauses the game');
+  const unmuted = await sounds(page);
+  check(unmuted.seen.starts.length > mutedLater.seen.starts.length &&
+        names(unmuted).at(-1) === 'pause', 'unmuted, the pause is heard again',
+        names(unmuted, mutedLater.log.length).join());
   await page.evaluate(() => {
     delete document.visibilityState;
     delete document.hidden;
@@ -222,6 +318,13 @@ try {
   await sleep(1000);
   const overLater = await state(page);
   check(overLater.wakes === over.wakes && !overLater.pending, 'game over: no timer runs');
+  const overSound = await sounds(page);
+  check(['game-over', 'hi-score'].includes(names(overSound).at(-1)),
+        'Quit plays the game-over sound (or the hi-score fanfare)',
+        names(overSound).slice(-3).join());
+  const overQuiet = await quietSound(page, 1500);
+  check(overQuiet === '', 'game over: once it has played, the audio context is suspended and ' +
+        'nothing comes', overQuiet);
   await page.keyboard.press('Alt+n');
   check(await waitFor(page, () => document.getElementById('Cmdnew').hidden, null, 1000),
         'Alt+N sets up a new game');

@@ -51,7 +51,13 @@ try {
   }
   console.log(`first frame after load: ${firsts.map((t) => t.toFixed(0)).join(', ')} ms (5 loads)`);
 
+  // A still screen is traced once its last sound has played and the audio context is suspended.
   const quiet = async (what) => {
+    const waited = performance.now();
+    await page.waitForFunction(() => window.spookwick.sound().state !== 'running', null,
+                               { timeout: 5000, polling: 50 }).catch(() => {});
+    const s = await page.evaluate(() => window.spookwick.sound());
+    console.log(`${what}: sound ${s.state} after ${(performance.now() - waited).toFixed(0)} ms`);
     const { callbacks } = await trace(browser, page, seconds * 1000);
     console.log(`${what}: ${callbacks.length} script callbacks in ${seconds} s ` +
                 `(${[...new Set(callbacks.map((e) => e.name))].join(', ') || 'none'})`);
@@ -68,8 +74,12 @@ try {
     }
   };
   const before = await page.evaluate(() => window.spookwick.state());
+  const soundBefore = await page.evaluate(() => window.spookwick.sound());
   const play = await trace(browser, page, 0, steer);
   const after = await page.evaluate(() => window.spookwick.state());
+  const soundAfter = await page.evaluate(() => window.spookwick.sound());
+  console.log(`sound: set up in ${soundAfter.setupMs.toFixed(1)} ms at the first click ` +
+              `(${soundAfter.rate} Hz); ${soundAfter.starts - soundBefore.starts} sounds in play`);
   const wakes = after.wakes - before.wakes;
   console.log(`during play, the page's own clock around each wake: ${wakes} wakes, mean ` +
               `${((after.wakeMs - before.wakeMs) / wakes).toFixed(3)} ms, max ${after.wakeMaxMs.toFixed(3)} ms`);
