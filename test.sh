@@ -65,5 +65,5 @@ cmake --build build/debug -j"$jobs" --target spookwick_replay_tests
 run build/debug -L replay -LE pause
 
 configure build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPOOKWICK_SANITIZE=ON -DSPOOKWICK_BUILD_BENCH=OFF "${strict[@]}"
-cmake --build build/asan -j"$jobs" --target spookwick_view_tests spookwick_window_cycles_tests spookwick_icons
+cmake --build build/asan -j"$jobs" --target spookwick_view_test_programs spookwick_icons
 run build/asan -L view -LE real-window
