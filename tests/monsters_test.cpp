@@ -147,6 +147,13 @@ TEST(PenRelease, WalkTimesByTheClockAndATmr7TickInsideAWalkRemovesOneStep) {
     }
 }
 
+// A game in play, quiet, with the monsters marked in `alive` out of the pen and roaming.
+void startWithRoaming(Game& g, const std::array<int, 4>& alive) {
+    g.started().quiet();
+    for (int m = 0; m < 4; ++m)
+        if (alive[m]) g.monsterOut(m, 360, 1680);
+}
+
 TEST(PenRelease, PickDrawsUntilItFindsAMonsterThatIsNotRoaming) {
     struct Case {
         std::array<int, 4> alive;
@@ -163,10 +170,8 @@ TEST(PenRelease, PickDrawsUntilItFindsAMonsterThatIsNotRoaming) {
     for (const Case& c : cases) {
         SCOPED_TRACE("picked " + std::to_string(c.picked));
         Game g;
-        g.started().quiet();
+        startWithRoaming(g, c.alive);
         Frmhw& f = g.frm;
-        for (int m = 0; m < 4; ++m)
-            if (c.alive[m]) g.monsterOut(m, 360, 1680);
         g.random.values.assign(c.u.begin(), c.u.end());
         g.random.fallback = 0.99;  // a draw too many would show in the count
         f.Tmr7_Timer();
@@ -189,10 +194,8 @@ TEST(PenRelease, ABrokenSourceCannotHangThePick) {
     for (const Case& c : {Case{{1, 0, 0, 0}, 2}, Case{{1, 1, 1, 0}, 4}}) {
         SCOPED_TRACE("picked " + std::to_string(c.picked));
         Game g;
-        g.started().quiet();
+        startWithRoaming(g, c.alive);
         Frmhw& f = g.frm;
-        for (int m = 0; m < 4; ++m)
-            if (c.alive[m]) g.monsterOut(m, 360, 1680);
         g.random.fallback = 0.0;
         f.Tmr7_Timer();
         EXPECT_EQ(g.random.draws, kPickDraws);
