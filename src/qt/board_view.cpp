@@ -97,8 +97,8 @@ void BoardView::buildCache() {
 
 void BoardView::paintEvent(QPaintEvent* event) {
     useFit(fit());
-    const qreal ratio = fit_.ratio();
-    const QTransform deviceSpace = QTransform::fromScale(1.0 / ratio, 1.0 / ratio);
+    QPainter p(this);
+    const QTransform deviceSpace = BoardFit::deviceSpace(p);
     const QTransform boardSpace = boardTransform(fit_, deviceSpace);
     const QRegion region = fit_.device(event->region());
     const QRect bounds = region.boundingRect();
@@ -107,7 +107,6 @@ void BoardView::paintEvent(QPaintEvent* event) {
         return bounds.intersects(r) && region.intersects(r);
     };
 
-    QPainter p(this);
     p.setWorldTransform(deviceSpace);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : region) p.drawPixmap(r.topLeft(), cache_, r);

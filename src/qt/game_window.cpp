@@ -81,6 +81,7 @@ GameWindow::GameWindow(Clock clock, std::uint64_t seed)
         o->installEventFilter(this);
     }
 
+    smallScale_.watch({&start_, &quit_, &newGame_, &keyTarget_});
     placeOnScreen();
     layOut();
 

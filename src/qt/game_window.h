@@ -19,6 +19,7 @@
 #include "frontend/game_clock.h"
 #include "qt/board_view.h"
 #include "qt/game_sound.h"
+#include "qt/small_scale.h"
 #include "vocab/random_source.h"
 
 class QKeyEvent;
@@ -76,6 +77,7 @@ private:
     QPushButton quit_{this};
     QPushButton newGame_{this};
     QWidget keyTarget_{this};
+    SmallScalePainting smallScale_{this};  // the buttons and the key target below a ratio of 1
     double buttonScale_ = 0;  // the scale the buttons' faces were last styled for
     // Sound: cues after every event, M to mute. Last, so that it goes first.
     GameSound sound_{*this, frm_, clockMode_ == Clock::Live};
