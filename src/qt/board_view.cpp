@@ -8,6 +8,7 @@
 
 #include "qt/art_image.h"
 #include "qt/fonts.h"
+#include "qt/help_window.h"
 
 namespace spookwick {
 
@@ -37,7 +38,7 @@ QTransform boardTransform(const BoardFit& fit, const QTransform& deviceSpace) {
 }  // namespace
 
 BoardView::BoardView(const Frmhw& frm, QWidget* parent)
-    : QWidget(parent), parts_(splitDisplay(frm)), diff_(parts_) {
+    : QWidget(parent), parts_(splitDisplay(frm)), helpCaption_(helpCaption(frm)), diff_(parts_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     resize(kClientWidth, kClientHeight);
@@ -93,6 +94,7 @@ void BoardView::buildCache() {
     for (const Line* l : parts_.fixedLines) paintLine(p, *l);
     for (const Sprite* s : parts_.fixedSprites) paintSprite(p, *s);
     for (const Label* l : parts_.fixedLabels) paintLabel(p, boardSpace, *l);
+    paintLabel(p, boardSpace, helpCaption_);
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {

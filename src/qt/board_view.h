@@ -56,6 +56,7 @@ private:
     const QPixmap& picture(Art art, QSize size);
 
     DisplayParts parts_;
+    Label helpCaption_;  // "F1 = Help", painted with the fixed parts
     DisplayDiff diff_;
     std::vector<PixelBox> changed_;
     BoardFit fit_;

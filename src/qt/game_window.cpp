@@ -206,6 +206,7 @@ void GameWindow::catchUp() {
 void GameWindow::afterEvent(bool paintNow) {
     sound_.afterEvent(frm_);
     sync(paintNow);
+    pointer_.update(frm_.Cmdquit.visible && !frm_.Lblpause2.visible);
     if (clockMode_ != Clock::Live) return;
     const std::int64_t delay = clock_.wakeDelay(wall_.elapsed(), frm_.nextVisibleTick());
     if (delay < 0) {
@@ -237,6 +238,15 @@ void GameWindow::changeEvent(QEvent* event) {
     const bool minimised =
         event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized);
     if (lostFocus || minimised) pauseWhileAway();
+    if (event->type() == QEvent::WindowStateChange) {
+        pointer_.update(frm_.Cmdquit.visible && !frm_.Lblpause2.visible);
+    }
+}
+
+void GameWindow::openHelp() {
+    pauseWhileAway();
+    if (help_ == nullptr) help_ = new HelpWindow(frm_, this);
+    help_->open();
 }
 
 bool GameWindow::handleKey(const QKeyEvent& key) {
@@ -252,6 +262,10 @@ bool GameWindow::handleKey(const QKeyEvent& key) {
         return true;
     }
 
+    if (qtKey == Qt::Key_F1) {
+        openHelp();
+        return true;
+    }
     if (qtKey == Qt::Key_F11) {
         setWindowState(windowState() ^ Qt::WindowFullScreen);
         return true;

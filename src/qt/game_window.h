@@ -19,6 +19,8 @@
 #include "frontend/game_clock.h"
 #include "qt/board_view.h"
 #include "qt/game_sound.h"
+#include "qt/help_window.h"
+#include "qt/pointer_hider.h"
 #include "qt/small_scale.h"
 #include "vocab/random_source.h"
 
@@ -42,6 +44,9 @@ public:
     // Brings the widgets in step with the model; returns the board region it invalidated.
     QRegion refresh() { return sync(false); }
     GameSound& sound() { return sound_; }
+    // The help window, once F1 has opened it.
+    HelpWindow* help() { return help_; }
+    const PointerHider& pointer() const { return pointer_; }
 
     // The size the window opens at on a screen with this available area: 1224 x 632, or the
     // largest size of the same shape that fits with room for the window's frame.
@@ -60,6 +65,7 @@ private:
     bool handleKey(const QKeyEvent& key);
     void deliverKey(int keyCode, int shift);
     void pauseWhileAway();
+    void openHelp();  // F1: pauses play as F12 would, then shows the help window
     void catchUp();  // advances the game to the wall clock's now
     QRegion sync(bool paintNow);
     void afterEvent(bool paintNow = false);  // sync, then arm the wake for the next visible tick
@@ -78,6 +84,8 @@ private:
     QPushButton newGame_{this};
     QWidget keyTarget_{this};
     SmallScalePainting smallScale_{this};  // the buttons and the key target below a ratio of 1
+    HelpWindow* help_ = nullptr;  // made at the first F1; a child of the window
+    PointerHider pointer_{*this};
     double buttonScale_ = 0;  // the scale the buttons' faces were last styled for
     // Sound: cues after every event, M to mute. Last, so that it goes first.
     GameSound sound_{*this, frm_, clockMode_ == Clock::Live};

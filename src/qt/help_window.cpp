@@ -1,0 +1,184 @@
+#include "qt/help_window.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "frontend/controls.h"
+
+#ifndef SPOOKWICK_VERSION
+#error "the build passes the program's version as SPOOKWICK_VERSION"
+#endif
+
+namespace spookwick {
+
+namespace {
+
+// The board's colours.
+constexpr const char* kOrange = "#ff8000";
+constexpr const char* kGrey = "#c0c0c0";
+
+// The monsters in the legend's column order.
+constexpr const char* kMonsterNames[4] = {"the balloon", "the pumpkin lantern",
+                                          "the skull and crossbones", "the ghost"};
+
+QString html(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
+}
+
+QString colourName(Rgb c) { return QColor(c.r, c.g, c.b).name(); }
+
+QString heading(const char* text) {
+    return QStringLiteral("<p style=\"font-family: 'Arial Black'; font-weight: bold; color: %1;"
+                          " font-size: 13pt; margin-top: 6px\">%2</p>")
+        .arg(QLatin1String(kOrange), QLatin1String(text));
+}
+
+// What a digit does to a monster, `who`.
+QString digitWords(int digit, const QString& who) {
+    if (digit == 5) return QStringLiteral("makes the boy faster, whoever %1 is").arg(who);
+    switch (kDigitEffects[static_cast<std::size_t>(digit)].value_or(Effect::None)) {
+        case Effect::Kill:
+            return QStringLiteral("kills %1").arg(who);
+        case Effect::KillWhenWeak:
+            return QStringLiteral("kills %1 if it is weak").arg(who);
+        case Effect::Slow:
+            return QStringLiteral("slows %1 down").arg(who);
+        case Effect::Weaken:
+            return QStringLiteral("makes %1 weak").arg(who);
+        case Effect::None:
+            break;
+    }
+    return QStringLiteral("does nothing to %1").arg(who);
+}
+
+int legendDigit(const Frmhw& frm, int row, int column) {
+    const std::string& caption = frm.Lblnum1[static_cast<std::size_t>(4 * row + column)].caption;
+    return caption.size() == 1 && caption[0] >= '1' && caption[0] <= '6' ? caption[0] - '0' : 6;
+}
+
+}  // namespace
+
+Label helpCaption(const Frmhw& frm) {
+    Label caption = frm.Lblpause;
+    caption.caption = "F1 = Help";
+    caption.visible = true;
+    caption.style.top = frm.Lblpause.style.top + 480;
+    return caption;
+}
+
+QString programVersion() { return QStringLiteral(SPOOKWICK_VERSION); }
+
+QString HelpWindow::keysText() {
+    QString rows;
+    for (const Control& c : kControls) {
+        rows += QStringLiteral("<tr><td style=\"color: %1; padding-right: 12px\"><b>%2</b></td>"
+                               "<td>%3</td></tr>")
+                    .arg(QLatin1String(kOrange), html(c.keys), html(c.does));
+    }
+    return heading("Keys") + QStringLiteral("<table cellspacing=\"2\">") + rows +
+           QStringLiteral("</table>");
+}
+
+QString HelpWindow::legendText(const Frmhw& frm) {
+    QString text = heading("The legend");
+    text += QStringLiteral(
+        "<p>Now and then an object is offered below the pen. Walk onto it, and for 15 seconds it "
+        "sends a mover after the monsters. The legend has a row for each object and a column for "
+        "each monster: %1, %2, %3 and %4. The number where they meet says what the mover does to "
+        "that monster when it touches it:</p>")
+                .arg(QLatin1String(kMonsterNames[0]), QLatin1String(kMonsterNames[1]),
+                     QLatin1String(kMonsterNames[2]), QLatin1String(kMonsterNames[3]));
+    const Label* keys[6] = {&frm.Lbltaul1, &frm.Lbltaul2, &frm.Lbltaul3,
+                            &frm.Lbltaul4, &frm.Lbltaul5, &frm.Lbltaul6};
+    text += QStringLiteral("<table cellspacing=\"2\">");
+    for (int digit = 1; digit <= 6; ++digit) {
+        text += QStringLiteral("<tr><td style=\"color: %1; padding-right: 12px\"><b>%2</b></td>"
+                               "<td>%3</td></tr>")
+                    .arg(colourName(keys[digit - 1]->style.fore))
+                    .arg(digit)
+                    .arg(digit == 5 ? QStringLiteral("makes the boy faster (the Energy Drink "
+                                                     "sends no mover)")
+                                    : digitWords(digit, QStringLiteral("it")));
+    }
+    text += QStringLiteral("</table>");
+    // One row read out, as an example.
+    QString digits, words;
+    for (int c = 0; c < 4; ++c) {
+        const int d = legendDigit(frm, 0, c);
+        digits += QStringLiteral(" <b style=\"color: %1\">%2</b>")
+                      .arg(colourName(frm.Lblnum1[static_cast<std::size_t>(c)].style.fore))
+                      .arg(d);
+        words += (c == 0 ? QString() : c == 3 ? QStringLiteral(" and ") : QStringLiteral(", ")) +
+                 digitWords(d, QLatin1String(kMonsterNames[c]));
+    }
+    text += QStringLiteral("<p>So the %1 row,%2, reads: %3.</p>")
+                .arg(html(frm.Lblots[0].caption), digits, words);
+    text += QStringLiteral(
+        "<p>The two switches in the maze light the Spot light, whose beams act on the monsters "
+        "passing under them as its row says.</p>");
+    return text;
+}
+
+QString HelpWindow::aboutText() {
+    return heading("About") +
+           QStringLiteral(
+               "<p><b style=\"color: %1\">Spookwick</b> version %2<br>"
+               "Free software under the MIT licence, &copy; the Spookwick developers.<br>"
+               "The labels' font, Liberation Sans 2.1.5, is under the SIL Open Font License 1.1 "
+               "(the licence comes with the program's fonts).</p>")
+               .arg(QLatin1String(kOrange), programVersion().toHtmlEscaped());
+}
+
+HelpWindow::HelpWindow(const Frmhw& frm, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("help"));
+    setWindowTitle(QStringLiteral("Spookwick help"));
+    setStyleSheet(QStringLiteral("QDialog { background-color: black; border: 2px solid %2; }"
+                                 "QLabel { color: %1; background-color: black; }")
+                      .arg(QLatin1String(kGrey), QLatin1String(kOrange)));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    setFont(font);
+
+    auto part = [this](const QString& text, const char* name) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        return label;
+    };
+    auto* left = new QVBoxLayout;
+    left->addWidget(part(keysText(), "keys"));
+    left->addWidget(part(aboutText(), "about"));
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(part(legendText(frm), "legend"));
+    right->addWidget(part(QStringLiteral("<p style=\"color: %1\">Esc, F1 or Return closes this "
+                                         "window.</p>")
+                              .arg(QLatin1String(kOrange)),
+                          "close"));
+    right->addStretch();
+    auto* both = new QHBoxLayout(this);
+    both->setContentsMargins(16, 8, 16, 12);
+    both->setSpacing(24);
+    both->addLayout(left, 1);
+    both->addLayout(right, 1);
+    resize(860, 460);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_F1:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace spookwick
