@@ -194,6 +194,7 @@ QRegion GameWindow::sync(bool paintNow) {
         if (!model->visible) syncButton(*button, *model);
     }
     if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
+    pointer_.update(running && !frm_.Lblpause2.visible);
     return changed;
 }
 
@@ -206,7 +207,6 @@ void GameWindow::catchUp() {
 void GameWindow::afterEvent(bool paintNow) {
     sound_.afterEvent(frm_);
     sync(paintNow);
-    pointer_.update(frm_.Cmdquit.visible && !frm_.Lblpause2.visible);
     if (clockMode_ != Clock::Live) return;
     const std::int64_t delay = clock_.wakeDelay(wall_.elapsed(), frm_.nextVisibleTick());
     if (delay < 0) {

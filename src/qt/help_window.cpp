@@ -35,10 +35,9 @@ QString heading(const char* text) {
         .arg(QLatin1String(kOrange), QLatin1String(text));
 }
 
-// What a digit does to a monster, `who`.
-QString digitWords(int digit, const QString& who) {
-    if (digit == 5) return QStringLiteral("makes the boy faster, whoever %1 is").arg(who);
-    switch (kDigitEffects[static_cast<std::size_t>(digit)].value_or(Effect::None)) {
+// What an effect does to a monster, `who`.
+QString effectWords(Effect effect, const QString& who) {
+    switch (effect) {
         case Effect::Kill:
             return QStringLiteral("kills %1").arg(who);
         case Effect::KillWhenWeak:
@@ -51,6 +50,12 @@ QString digitWords(int digit, const QString& who) {
             break;
     }
     return QStringLiteral("does nothing to %1").arg(who);
+}
+
+// What a digit says of a monster, `who`.
+QString digitWords(int digit, const QString& who) {
+    if (digit == 5) return QStringLiteral("makes the boy faster, whoever %1 is").arg(who);
+    return effectWords(kDigitEffects[static_cast<std::size_t>(digit)].value_or(Effect::None), who);
 }
 
 int legendDigit(const Frmhw& frm, int row, int column) {
@@ -115,6 +120,19 @@ QString HelpWindow::legendText(const Frmhw& frm) {
     }
     text += QStringLiteral("<p>So the %1 row,%2, reads: %3.</p>")
                 .arg(html(frm.Lblots[0].caption), digits, words);
+    // Where a mover does other than its row says, the help says what it does.
+    for (int row = 0; row < static_cast<int>(kMoverEffects.size()); ++row) {
+        for (int c = 0; c < 4; ++c) {
+            const int d = legendDigit(frm, row, c);
+            const Effect actual = kMoverEffects[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
+            if (kDigitEffects[static_cast<std::size_t>(d)] == actual) continue;
+            const QString who = QLatin1String(kMonsterNames[c]);
+            text += QStringLiteral("<p>One number is not what happens: the %1's mover %2, where "
+                                   "its row says it %3.</p>")
+                        .arg(html(frm.Lblots[static_cast<std::size_t>(row)].caption),
+                             effectWords(actual, who), digitWords(d, QStringLiteral("it")));
+        }
+    }
     text += QStringLiteral(
         "<p>The two switches in the maze light the Spot light, whose beams act on the monsters "
         "passing under them as its row says.</p>");
