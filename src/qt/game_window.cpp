@@ -153,6 +153,7 @@ void GameWindow::layOut() {
     const KeyTarget& pic1 = frm_.Pic1;
     keyTarget_.setGeometry(
         board_.widgetRectFromTwips(pic1.left, pic1.top, pic1.width, pic1.height));
+    access_.layOut(frm_, board_);
     if (scale == buttonScale_) return;
     buttonScale_ = scale;
     QFont font(QStringLiteral("Arial"));
@@ -195,6 +196,7 @@ QRegion GameWindow::sync(bool paintNow) {
     }
     if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
     pointer_.update(running && !frm_.Lblpause2.visible);
+    access_.update(frm_);
     return changed;
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/frmhw.h"
 #include "frontend/game_clock.h"
+#include "qt/accessibility.h"
 #include "qt/board_view.h"
 #include "qt/game_sound.h"
 #include "qt/help_window.h"
@@ -83,6 +84,7 @@ private:
     QPushButton quit_{this};
     QPushButton newGame_{this};
     QWidget keyTarget_{this};
+    BoardAccessibility access_{*this, board_};  // the board's texts for a screen reader
     SmallScalePainting smallScale_{this};  // the buttons and the key target below a ratio of 1
     HelpWindow* help_ = nullptr;  // made at the first F1; a child of the window
     PointerHider pointer_{*this};
