@@ -15,11 +15,8 @@ Needs SPOOKWICK_ROUTE (the route planner) for the walk to the monsters. Exit sta
 """
 
 import os
-import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -36,54 +33,11 @@ except ImportError:
     sys.exit(77)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xgame import LIVES_VALUE, SCORE_VALUE, SKIP, Failure, Game, check_tools, stop  # noqa: E402
+from xgame import (BUS_LAUNCHER, LIVES_VALUE, SCORE_VALUE, SKIP, AccessibilityBuses,  # noqa: E402
+                   Failure, Game, check_tools)
 import real_window_games as games  # noqa: E402
 
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 TEXTS = ("Score", "Lives", "Hi-score", "Countdown", "Pause", "Game over")
-
-
-class Buses:
-    """A D-Bus session bus and the AT-SPI bus on it, in a runtime folder of their own."""
-
-    def __enter__(self):
-        self.folder = tempfile.mkdtemp(prefix="spookwick-a11y-")
-        self.session = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
-             "--address=unix:path=%s/bus" % self.folder],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        address = self.session.stdout.readline().strip()
-        if not address:
-            raise Failure("dbus-daemon printed no address")
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ["XDG_RUNTIME_DIR"] = self.folder
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        # The launcher starts the accessibility bus and its registry; they stay in its process
-        # group, stopped by the group's id.
-        self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                         start_new_session=True)
-        deadline = time.monotonic() + 10
-        while True:
-            ask = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-                                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
-                                 capture_output=True, text=True)
-            if ask.returncode == 0:
-                break
-            if time.monotonic() > deadline:
-                raise Failure("the AT-SPI bus did not start: " + ask.stderr.strip())
-            time.sleep(0.1)
-        return self
-
-    def __exit__(self, *exc):
-        try:
-            os.killpg(self.launcher.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        stop(self.launcher)
-        stop(self.session)
-        shutil.rmtree(self.folder, ignore_errors=True)
-        return False
 
 
 class Reader:
@@ -277,7 +231,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
     os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     shots = sys.argv[2] if len(sys.argv) == 3 else None
-    with Buses():
+    with AccessibilityBuses():
         with Game(sys.argv[1], shots) as game:
             try:
                 play(game)

@@ -15,6 +15,7 @@ import ctypes
 import ctypes.util
 import os
 import select
+import signal
 import shutil
 import subprocess
 import sys
@@ -295,6 +296,61 @@ def stop(process):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+
+
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class AccessibilityBuses:
+    """A D-Bus session bus and the AT-SPI bus on it (at-spi2-core's bus launcher and registry),
+    in a runtime folder of their own; a program started inside finds them in the environment."""
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="spookwick-a11y-")
+        self.session = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             "--address=unix:path=%s/bus" % self.folder],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = self.session.stdout.readline().strip()
+        if not address:
+            raise Failure("dbus-daemon printed no address")
+        self.saved = {k: os.environ.get(k) for k in
+                      ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "AT_SPI_BUS_ADDRESS")}
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["XDG_RUNTIME_DIR"] = self.folder
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        # The launcher starts the accessibility bus and its registry; they stay in its process
+        # group, stopped by the group's id.
+        self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         start_new_session=True)
+        deadline = time.monotonic() + 10
+        while True:
+            ask = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                 capture_output=True, text=True)
+            if ask.returncode == 0:
+                break
+            if time.monotonic() > deadline:
+                raise Failure("the AT-SPI bus did not start: " + ask.stderr.strip())
+            time.sleep(0.1)
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            os.killpg(self.launcher.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        stop(self.launcher)
+        stop(self.session)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        for k, v in self.saved.items():
+            if v is None:
+                os.environ.pop(k, None)
+            else:
+                os.environ[k] = v
+        return False
+
 
 
 class Game:
