@@ -18,6 +18,8 @@ test+=("${web[@]}" chromium)
 # compositor, the DejaVu fonts of the font test, and what builds and checks the Debian package.
 play+=(qt6-wayland)
 test+=(weston fonts-dejavu-core dpkg-dev file lintian appstream desktop-file-utils)
+# The screen reader's view: a D-Bus session bus, the AT-SPI bus and pyatspi to read the tree.
+test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 
 wanted=("${play[@]}")
 [ "${1:-play}" = test ] && wanted+=("${test[@]}")

@@ -30,24 +30,20 @@ QString html(std::string_view text) {
 QString colourName(Rgb c) { return QColor(c.r, c.g, c.b).name(); }
 
 QString heading(const char* text) {
-    return QStringLiteral("<p style=\"font-family: 'Arial Black'; font-weight: bold; color: %1;"
-                          " font-size: 13pt; margin-top: 6px\">%2</p>")
+    return QStringLiteral(
+               "<p style=\"font-family: 'Arial Black'; font-weight: bold; color: %1;"
+               " font-size: 13pt; margin-top: 6px\">%2</p>")
         .arg(QLatin1String(kOrange), QLatin1String(text));
 }
 
 // What an effect does to a monster, `who`.
 QString effectWords(Effect effect, const QString& who) {
     switch (effect) {
-        case Effect::Kill:
-            return QStringLiteral("kills %1").arg(who);
-        case Effect::KillWhenWeak:
-            return QStringLiteral("kills %1 if it is weak").arg(who);
-        case Effect::Slow:
-            return QStringLiteral("slows %1 down").arg(who);
-        case Effect::Weaken:
-            return QStringLiteral("makes %1 weak").arg(who);
-        case Effect::None:
-            break;
+        case Effect::Kill: return QStringLiteral("kills %1").arg(who);
+        case Effect::KillWhenWeak: return QStringLiteral("kills %1 if it is weak").arg(who);
+        case Effect::Slow: return QStringLiteral("slows %1 down").arg(who);
+        case Effect::Weaken: return QStringLiteral("makes %1 weak").arg(who);
+        case Effect::None: break;
     }
     return QStringLiteral("does nothing to %1").arg(who);
 }
@@ -78,8 +74,9 @@ QString programVersion() { return QStringLiteral(SPOOKWICK_VERSION); }
 QString HelpWindow::keysText() {
     QString rows;
     for (const Control& c : kControls) {
-        rows += QStringLiteral("<tr><td style=\"color: %1; padding-right: 12px\"><b>%2</b></td>"
-                               "<td>%3</td></tr>")
+        rows += QStringLiteral(
+                    "<tr><td style=\"color: %1; padding-right: 12px\"><b>%2</b></td>"
+                    "<td>%3</td></tr>")
                     .arg(QLatin1String(kOrange), html(c.keys), html(c.does));
     }
     return heading("Keys") + QStringLiteral("<table cellspacing=\"2\">") + rows +
@@ -89,18 +86,22 @@ QString HelpWindow::keysText() {
 QString HelpWindow::legendText(const Frmhw& frm) {
     QString text = heading("The legend");
     text += QStringLiteral(
-        "<p>Now and then an object is offered below the pen. Walk onto it, and for 15 seconds it "
-        "sends a mover after the monsters. The legend has a row for each object and a column for "
-        "each monster: %1, %2, %3 and %4. The number where they meet says what the mover does to "
-        "that monster when it touches it:</p>")
+                "<p>Now and then an object is offered below the pen. Walk onto it, and for 15 "
+                "seconds it "
+                "sends a mover after the monsters. The legend has a row for each object and a "
+                "column for "
+                "each monster: %1, %2, %3 and %4. The number where they meet says what the mover "
+                "does to "
+                "that monster when it touches it:</p>")
                 .arg(QLatin1String(kMonsterNames[0]), QLatin1String(kMonsterNames[1]),
                      QLatin1String(kMonsterNames[2]), QLatin1String(kMonsterNames[3]));
     const Label* keys[6] = {&frm.Lbltaul1, &frm.Lbltaul2, &frm.Lbltaul3,
                             &frm.Lbltaul4, &frm.Lbltaul5, &frm.Lbltaul6};
     text += QStringLiteral("<table cellspacing=\"2\">");
     for (int digit = 1; digit <= 6; ++digit) {
-        text += QStringLiteral("<tr><td style=\"color: %1; padding-right: 12px\"><b>%2</b></td>"
-                               "<td>%3</td></tr>")
+        text += QStringLiteral(
+                    "<tr><td style=\"color: %1; padding-right: 12px\"><b>%2</b></td>"
+                    "<td>%3</td></tr>")
                     .arg(colourName(keys[digit - 1]->style.fore))
                     .arg(digit)
                     .arg(digit == 5 ? QStringLiteral("makes the boy faster (the Energy Drink "
@@ -115,7 +116,9 @@ QString HelpWindow::legendText(const Frmhw& frm) {
         digits += QStringLiteral(" <b style=\"color: %1\">%2</b>")
                       .arg(colourName(frm.Lblnum1[static_cast<std::size_t>(c)].style.fore))
                       .arg(d);
-        words += (c == 0 ? QString() : c == 3 ? QStringLiteral(" and ") : QStringLiteral(", ")) +
+        words += (c == 0   ? QString()
+                  : c == 3 ? QStringLiteral(" and ")
+                           : QStringLiteral(", ")) +
                  digitWords(d, QLatin1String(kMonsterNames[c]));
     }
     text += QStringLiteral("<p>So the %1 row,%2, reads: %3.</p>")
@@ -124,11 +127,13 @@ QString HelpWindow::legendText(const Frmhw& frm) {
     for (int row = 0; row < static_cast<int>(kMoverEffects.size()); ++row) {
         for (int c = 0; c < 4; ++c) {
             const int d = legendDigit(frm, row, c);
-            const Effect actual = kMoverEffects[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
+            const Effect actual =
+                kMoverEffects[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
             if (kDigitEffects[static_cast<std::size_t>(d)] == actual) continue;
             const QString who = QLatin1String(kMonsterNames[c]);
-            text += QStringLiteral("<p>One number is not what happens: the %1's mover %2, where "
-                                   "its row says it %3.</p>")
+            text += QStringLiteral(
+                        "<p>One number is not what happens: the %1's mover %2, where "
+                        "its row says it %3.</p>")
                         .arg(html(frm.Lblots[static_cast<std::size_t>(row)].caption),
                              effectWords(actual, who), digitWords(d, QStringLiteral("it")));
         }
@@ -174,7 +179,7 @@ HelpWindow::HelpWindow(const Frmhw& frm, QWidget* parent) : QDialog(parent) {
     auto* right = new QVBoxLayout;
     right->addWidget(part(legendText(frm), "legend"));
     right->addWidget(part(QStringLiteral("<p style=\"color: %1\">Esc, F1 or Return closes this "
-                                         "window.</p>")
+                                         "window; a game it paused goes on with F12.</p>")
                               .arg(QLatin1String(kOrange)),
                           "close"));
     right->addStretch();
@@ -191,11 +196,8 @@ void HelpWindow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Escape:
         case Qt::Key_F1:
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            accept();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
+        case Qt::Key_Enter: accept(); return;
+        default: QDialog::keyPressEvent(event);
     }
 }
 

@@ -22,8 +22,12 @@ namespace spookwick {
 
 // The effect each legend digit (1..6) stands for; none for 5, the Energy Drink's "faster".
 inline constexpr std::array<std::optional<Effect>, 7> kDigitEffects{
-    std::nullopt,          std::optional{Effect::Kill}, std::optional{Effect::KillWhenWeak},
-    std::optional{Effect::Slow}, std::optional{Effect::Weaken}, std::nullopt,
+    std::nullopt,
+    std::optional{Effect::Kill},
+    std::optional{Effect::KillWhenWeak},
+    std::optional{Effect::Slow},
+    std::optional{Effect::Weaken},
+    std::nullopt,
     std::optional{Effect::None}};
 
 // The caption "F1 = Help", in the style of "PAUSE = F12" and on the line below it, where nothing

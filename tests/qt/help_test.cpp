@@ -44,11 +44,28 @@ struct Moment {
 
 const Moment kMoments[] = {
     {"title", [](Frmhw&) {}},
-    {"countdown", [](Frmhw& f) { f.Cmdstart_Click(); f.advance(1500); }},
+    {"countdown",
+     [](Frmhw& f) {
+         f.Cmdstart_Click();
+         f.advance(1500);
+     }},
     {"play", toPlay},
-    {"paused", [](Frmhw& f) { toPlay(f); f.Pic1_KeyDown(123, 0); }},
-    {"death", [](Frmhw& f) { toPlay(f); f.pelaajakuolema(); f.advance(300); }},
-    {"game over", [](Frmhw& f) { toPlay(f); f.Cmdquit_Click(); }},
+    {"paused",
+     [](Frmhw& f) {
+         toPlay(f);
+         f.Pic1_KeyDown(123, 0);
+     }},
+    {"death",
+     [](Frmhw& f) {
+         toPlay(f);
+         f.pelaajakuolema();
+         f.advance(300);
+     }},
+    {"game over",
+     [](Frmhw& f) {
+         toPlay(f);
+         f.Cmdquit_Click();
+     }},
 };
 
 void showActive(QWidget& window) {
@@ -115,8 +132,10 @@ TEST_F(HelpTest, F1OpensPausingAsF12DoesAndEachClosingKeyClosesIt) {
 TEST_F(HelpTest, TheTextHoldsEveryKeyTheVersionAndTheLicences) {
     const QString keys = HelpWindow::keysText();
     for (const Control& c : kControls) {
-        const QString k = QString::fromUtf8(c.keys.data(), qsizetype(c.keys.size())).toHtmlEscaped();
-        const QString d = QString::fromUtf8(c.does.data(), qsizetype(c.does.size())).toHtmlEscaped();
+        const QString k =
+            QString::fromUtf8(c.keys.data(), qsizetype(c.keys.size())).toHtmlEscaped();
+        const QString d =
+            QString::fromUtf8(c.does.data(), qsizetype(c.does.size())).toHtmlEscaped();
         EXPECT_TRUE(keys.contains(k)) << c.keys;
         EXPECT_TRUE(keys.contains(d)) << c.does;
     }
@@ -150,8 +169,8 @@ TEST_F(HelpTest, TheLegendsDigitsMeanWhatTheMoversDo) {
     }
     EXPECT_EQ(differ, 1);
     EXPECT_EQ(legend.count(QStringLiteral("One number is not what happens")), 1);
-    EXPECT_TRUE(legend.contains(QStringLiteral(
-        "the Dog's mover slows the balloon down, where its row says it kills it.")));
+    EXPECT_TRUE(legend.contains(
+        QStringLiteral("the Dog's mover slows the balloon down, where its row says it kills it.")));
     for (int monster = 0; monster < 4; ++monster) EXPECT_EQ(kLegendDigits[7][monster], 5);
     EXPECT_TRUE(legend.contains(QStringLiteral("So the Gun row")));
     EXPECT_TRUE(legend.contains(
@@ -228,7 +247,8 @@ TEST_F(HelpTest, TheCaptionIsPaintedWhereNothingElseEverStands) {
     }
     for (const Sprite* s : parts.fixedSprites) EXPECT_FALSE(overlaps(spriteBox(*s)));
     for (const Line* l : parts.fixedLines) EXPECT_FALSE(overlaps(lineBox(*l)));
-    for (const Label* l : parts.fixedLabels) EXPECT_FALSE(overlaps(labelBox(l->style))) << l->caption;
+    for (const Label* l : parts.fixedLabels)
+        EXPECT_FALSE(overlaps(labelBox(l->style))) << l->caption;
     EXPECT_GT(looked, 0);
 }
 

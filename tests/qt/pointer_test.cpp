@@ -33,7 +33,8 @@ class PointerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::qtApp(); }
     void SetUp() override {
-        if (screenNamed("full-hd") == nullptr) GTEST_SKIP() << "needs the screens of offscreen_screens.json";
+        if (screenNamed("full-hd") == nullptr)
+            GTEST_SKIP() << "needs the screens of offscreen_screens.json";
     }
 
     static void fullScreen(GameWindow& window) {
@@ -98,8 +99,18 @@ TEST_F(PointerTest, ThePointerStaysOnTheStillScreensAndInAWindow) {
     };
     const Case cases[] = {
         {"title", [](Frmhw&) {}, true},
-        {"paused", [](Frmhw& f) { toPlay(f); f.Pic1_KeyDown(123, 0); }, true},
-        {"game over", [](Frmhw& f) { toPlay(f); f.Cmdquit_Click(); }, true},
+        {"paused",
+         [](Frmhw& f) {
+             toPlay(f);
+             f.Pic1_KeyDown(123, 0);
+         },
+         true},
+        {"game over",
+         [](Frmhw& f) {
+             toPlay(f);
+             f.Cmdquit_Click();
+         },
+         true},
         {"play in a window", toPlay, false},
     };
     for (const Case& c : cases) {
