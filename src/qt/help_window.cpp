@@ -1,11 +1,16 @@
 #include "qt/help_window.h"
 
-#include <QHBoxLayout>
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QPainter>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "frontend/controls.h"
+#include "qt/small_scale.h"
 
 #ifndef SPOOKWICK_VERSION
 #error "the build passes the program's version as SPOOKWICK_VERSION"
@@ -154,41 +159,64 @@ QString HelpWindow::aboutText() {
                .arg(QLatin1String(kOrange), programVersion().toHtmlEscaped());
 }
 
+namespace {
+
+// The window's two columns of rich text, painted by hand rather than by labels so that the text
+// is scaled at every pixel ratio, below 1 too (see small_scale.h).
+class HelpPage : public QWidget {
+public:
+    static constexpr int kMargin = 16, kColumn = 400, kGap = 24;
+
+    HelpPage(const QString& left, const QString& right, const QFont& font, QWidget* parent)
+        : QWidget(parent) {
+        int height = 0;
+        for (auto [doc, html] : {std::pair{&left_, &left}, std::pair{&right_, &right}}) {
+            doc->setDefaultFont(font);
+            doc->setHtml(*html);
+            doc->setTextWidth(kColumn);
+            height = std::max(height, static_cast<int>(std::ceil(doc->size().height())));
+        }
+        setFixedSize(2 * kMargin + 2 * kColumn + kGap, height + 2 * kMargin);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setWorldTransform(smallScaleCorrection(*this, p));
+        p.fillRect(rect(), Qt::black);
+        p.setPen(QPen(QColor(QLatin1String(kOrange)), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        QAbstractTextDocumentLayout::PaintContext grey;
+        grey.palette.setColor(QPalette::Text, QColor(QLatin1String(kGrey)));
+        p.translate(kMargin, kMargin);
+        left_.documentLayout()->draw(&p, grey);
+        p.translate(kColumn + kGap, 0);
+        right_.documentLayout()->draw(&p, grey);
+    }
+
+private:
+    QTextDocument left_, right_;
+};
+
+}  // namespace
+
 HelpWindow::HelpWindow(const Frmhw& frm, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("help"));
     setWindowTitle(QStringLiteral("Spookwick help"));
-    setStyleSheet(QStringLiteral("QDialog { background-color: black; border: 2px solid %2; }"
-                                 "QLabel { color: %1; background-color: black; }")
-                      .arg(QLatin1String(kGrey), QLatin1String(kOrange)));
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);
-    setFont(font);
-
-    auto part = [this](const QString& text, const char* name) {
-        auto* label = new QLabel(text, this);
-        label->setObjectName(QLatin1String(name));
-        label->setTextFormat(Qt::RichText);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        return label;
-    };
-    auto* left = new QVBoxLayout;
-    left->addWidget(part(keysText(), "keys"));
-    left->addWidget(part(aboutText(), "about"));
-    left->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(part(legendText(frm), "legend"));
-    right->addWidget(part(QStringLiteral("<p style=\"color: %1\">Esc, F1 or Return closes this "
-                                         "window; a game it paused goes on with F12.</p>")
-                              .arg(QLatin1String(kOrange)),
-                          "close"));
-    right->addStretch();
-    auto* both = new QHBoxLayout(this);
-    both->setContentsMargins(16, 8, 16, 12);
-    both->setSpacing(24);
-    both->addLayout(left, 1);
-    both->addLayout(right, 1);
-    resize(860, 460);
+    const QString close = QStringLiteral(
+                              "<p style=\"color: %1\">Esc, F1 or Return closes this window; a game "
+                              "it paused goes on with F12.</p>")
+                              .arg(QLatin1String(kOrange));
+    auto* page = new HelpPage(keysText() + aboutText(), legendText(frm) + close, font, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {

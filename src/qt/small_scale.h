@@ -13,9 +13,16 @@
 #include <QObject>
 #include <initializer_list>
 
+class QPainter;
+class QTransform;
 class QWidget;
 
 namespace spookwick {
+
+// The world transform that puts what `painter`, begun on `widget`, draws in logical pixels onto
+// the widget's device pixels: the identity at ratios of 1 and above, a scale and a shift below 1
+// where Qt's painter does not scale.
+QTransform smallScaleCorrection(const QWidget& widget, const QPainter& painter);
 
 class SmallScalePainting : public QObject {
 public:
