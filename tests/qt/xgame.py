@@ -242,8 +242,8 @@ def start_x_server():
     return server, ":" + number.decode().strip()
 
 
-def find_game_window(display, game):
-    """The id and client-area origin of the game's top-level window."""
+def find_game_window(display, game, client=CLIENT):
+    """The id and client-area origin of the game's top-level window, of `client` pixels."""
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         if game.poll() is not None:
@@ -252,10 +252,10 @@ def find_game_window(display, game):
         for wid in found.stdout.split():
             geometry = xdotool(display, "getwindowgeometry", "--shell", wid).stdout
             g = dict(line.split("=", 1) for line in geometry.split())
-            if (int(g["WIDTH"]), int(g["HEIGHT"])) == CLIENT:
+            if (int(g["WIDTH"]), int(g["HEIGHT"])) == tuple(client):
                 return wid, (int(g["X"]), int(g["Y"]))
         time.sleep(0.1)
-    fail("no %dx%d window named Spookwick appeared" % CLIENT)
+    fail("no %dx%d window named Spookwick appeared" % tuple(client))
 
 
 def shot_when(display, origin, ready, what, timeout=10):
@@ -356,8 +356,12 @@ class AccessibilityBuses:
 class Game:
     """The game running in an X server of its own, as a context manager."""
 
-    def __init__(self, game_path, shots_dir=None):
+    def __init__(self, game_path, shots_dir=None, scale=None):
+        """`scale`: the game's QT_SCALE_FACTOR (none: Qt's own, 1 here)."""
         self.game_path = game_path
+        self.scale = scale
+        self.client = CLIENT if scale is None else (round(CLIENT[0] * scale),
+                                                    round(CLIENT[1] * scale))
         self.shots_dir = shots_dir or tempfile.mkdtemp(prefix="spookwick-")
         os.makedirs(self.shots_dir, exist_ok=True)
         for old in os.listdir(self.shots_dir):  # screenshots of an earlier run
@@ -370,9 +374,11 @@ class Game:
         env = dict(os.environ, DISPLAY=self.display)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
             env.pop(name, None)
+        if self.scale is not None:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
         self.game = subprocess.Popen([self.game_path], env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
-        self.wid, self.origin = find_game_window(self.display, self.game)
+        self.wid, self.origin = find_game_window(self.display, self.game, self.client)
         self.grabber = Grabber(self.display, self.origin)
         return self
 
