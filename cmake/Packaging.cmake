@@ -5,7 +5,7 @@
 # The program is built the way Debian builds its packages' programs (what dpkg-buildflags gives
 # with hardening=+all): fortified libc calls, stack protector, and a read-only GOT after start.
 if(NOT SPOOKWICK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  foreach(target spookwick_game spookwick_view spookwick)
+  foreach(target spookwick_game spookwick_view spookwick_command_line spookwick)
     target_compile_options(${target} PRIVATE -fstack-protector-strong
       $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
   endforeach()
