@@ -41,4 +41,7 @@ a helper that kills, weakens or slows the monsters it meets.
 
 The game runs natively on Wayland and on X11.")
 
+# No package without the tools that make its Depends right (see PackageTools.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)
+
 include(CPack)
