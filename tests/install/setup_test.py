@@ -8,7 +8,8 @@
                                   and, when another apt holds the package lists, waits and tries
                                   again. apt-get, sudo and dpkg-query are stand-ins on a PATH of
                                   their own: nothing is installed.
-  setup_test.py package BUILD     cpack in a configured and built BUILD with dpkg-shlibdeps or
+  setup_test.py package BUILD [CPACK]
+                                  cpack in a configured and built BUILD with dpkg-shlibdeps or
                                   file hidden from its PATH fails, writes no package and says in
                                   one line what to install; with both there, the package's
                                   Depends names the Qt libraries.
@@ -181,9 +182,9 @@ def deps(source):
     return problems, ran
 
 
-def package(build):
+def package(build, cpack=None):
     problems, ran = [], 0
-    cpack = shutil.which("cpack")
+    cpack = cpack or shutil.which("cpack")
     if not cpack or not os.path.exists(os.path.join(build, "CPackConfig.cmake")):
         print("note: no cpack or no CPackConfig.cmake in %s" % build)
         return problems, 0
@@ -236,10 +237,13 @@ def package(build):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("deps", "package"):
+    if len(sys.argv) not in (3, 4) or sys.argv[1] not in ("deps", "package"):
         print(__doc__, file=sys.stderr)
         return 2
-    problems, ran = (deps if sys.argv[1] == "deps" else package)(os.path.abspath(sys.argv[2]))
+    if sys.argv[1] == "deps":
+        problems, ran = deps(os.path.abspath(sys.argv[2]))
+    else:
+        problems, ran = package(os.path.abspath(sys.argv[2]), *sys.argv[3:])
     for p in problems:
         print("FAIL: " + p, file=sys.stderr)
     if problems:
