@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -163,7 +164,7 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
     Frmhw original(random);
     original.Cmdstart_Click();
     original.advance(3000);
-    original.Pic1_KeyDown(37, 0);
+    original.Pic1_KeyDown(key::left, 0);
     original.advance(14000);
     ASSERT_GE(original.gs.outcount, 2);
     original.spotlightStart();
@@ -176,7 +177,7 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
         EXPECT_EQ(copy.nextTickOf(slot), original.nextTickOf(slot)) << "slot " << slot;
 
     // The copy plays on; the original stands still, its timers untouched.
-    copy.Pic1_KeyDown(40, 0);
+    copy.Pic1_KeyDown(key::down, 0);
     copy.advance(5000);
     EXPECT_EQ(copy.now(), original.now() + 5000);
     EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(before));
@@ -185,7 +186,7 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
     // The original, from the same stream, plays the same 5 s the same way.
     const SeededRandom afterCopy = random;
     random = atCopy;
-    original.Pic1_KeyDown(40, 0);
+    original.Pic1_KeyDown(key::down, 0);
     original.advance(5000);
     EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(copy.gs));
     EXPECT_EQ(original.Imgvih3.left, copy.Imgvih3.left);
@@ -214,7 +215,7 @@ TEST(Clock, ATimerAKeySwitchedOffAndTheCallerOnAgainTicksAFreshIntervalLater) {
     g.started().quiet();
     g.frm.advance(10);  // the game tick is due 20 ms from now
     ASSERT_EQ(g.frm.nextTickOf(2), g.frm.now() + 20);
-    g.frm.Pic1_KeyDown(123, 0);
+    g.frm.Pic1_KeyDown(key::f12, 0);
     g.frm.Tmr3.enabled = true;
     EXPECT_EQ(g.frm.nextTickOf(2), g.frm.now() + 30);
     g.frm.gs.canup = 7;

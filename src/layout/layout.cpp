@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "core/display_objects.h"
 #include "core/frmhw.h"
+#include "core/timer_table.h"
 #include "layout/banner.h"
 
 namespace spookwick {
@@ -162,17 +163,11 @@ void Frmhw::buildLayout() {
     f.Cmdquit = Button{"&Quit", false, 13440, 8880, 615, 255, colour::magenta};
     f.Pic1 = KeyTarget{false, 15840, 8520, 255, 255};
 
-    // Timers: only the noise timer runs from the start.
-    f.Tmr1 = {2, true};
-    f.Tmr2 = {1000, false};
-    f.Tmr3 = {30, false};
-    f.Tmr4 = {10000, false};
-    f.Tmr5 = {20, false};
-    f.Tmr6 = {10000, false};
-    f.Tmr7 = {3000, false};
-    f.Tmr8 = {100, false};
-    for (Timer& t : f.Tmre) t = {1000, false};
-    for (Timer* t : {&f.Tmrkuolo1, &f.Tmrkuolo2, &f.Tmrkuolo3, &f.Tmrkuolo4, &f.Tmrkuolo5}) *t = {500, false};
+    // Timers, as the timer table gives them: only the noise timer runs from the start.
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot) {
+        const TimerRow& row = kTimerTable[static_cast<std::size_t>(slot)];
+        f.timerAt(slot) = Timer{row.interval, row.startsEnabled};
+    }
 }
 
 }  // namespace spookwick
