@@ -1,27 +1,17 @@
-#include "layout/layout.h"
+// The window's layout (Frmhw::buildLayout): every display object's place, size, colours, font, text
+// and first state.
 
 #include <array>
 #include <type_traits>
 
 #include "board/board.h"
 #include "core/display_objects.h"
+#include "core/effects.h"
 #include "core/frmhw.h"
 #include "core/timer_table.h"
 #include "layout/banner.h"
 
 namespace spookwick {
-
-const int kLegendDigits[9][4] = {
-    {1, 1, 2, 4},  // Gun
-    {1, 1, 6, 6},  // Knife
-    {1, 3, 4, 4},  // Candle
-    {2, 4, 4, 2},  // Flash light
-    {1, 2, 6, 6},  // Fan
-    {4, 3, 3, 3},  // Candy Bowl
-    {1, 4, 1, 6},  // Dog
-    {5, 5, 5, 5},  // Energy Drink
-    {3, 6, 4, 1},  // Spot light
-};
 
 namespace {
 
@@ -31,6 +21,14 @@ constexpr Rgb kDigitColour[7] = {colour::white, colour::red,   colour::yellow, c
 constexpr const char* kObjectNames[9] = {"Gun",        "Knife",        "Candle",
                                          "Flash light", "Fan",          "Candy Bowl",
                                          "Dog",        "Energy Drink", "Spot light"};
+
+// The digit the legend shows for object `object` against monster `monster`: the table of effects,
+// numbered as the legend's key, in every cell but one. The legend has always shown the Dog killing
+// the balloon, where the Dog only slows it down; the window keeps the digit it has always shown.
+constexpr int legendDigit(int object, int monster) {
+    if (object == kDog && monster == 1) return static_cast<int>(Effect::Kill);
+    return static_cast<int>(effectOf(object, monster));
+}
 
 constexpr double kDefaultPoints = 8.25;  // the window's default font: "Arial" 8.25
 
@@ -142,7 +140,7 @@ void Frmhw::buildLayout() {
     }
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 4; ++c) {
-            const int digit = kLegendDigits[r][c];
+            const int digit = legendDigit(r + 1, c + 1);
             Label& l = f.Lblnum1[4 * r + c];
             l = label("", box(15840 + 600 * c, 1440 + 600 * r, 375, 375, kDigitColour[digit], "Arial Black", 12, true, Align::Centre));
             l.caption = std::to_string(digit);
