@@ -123,6 +123,24 @@ TEST(Clock, IdlePenAndDeathTimersDoNotWakeTheView) {
 }
 
 
+TEST(Clock, TheEarliestOtherTickLeavesTheNoiseTimerOut) {
+    // The clock delivers the noise ticks in runs up to the next tick of any other timer: the run
+    // ends at the game tick, not at the noise timer's own next tick.
+    Timer noise{2, true}, gameTick{30, true}, off{1000, false};
+    Scheduler::Timers timers;
+    timers.fill(&off);
+    timers[Scheduler::kNoise] = &noise;
+    Scheduler clock;
+    clock.observe(timers, 0);
+    std::int64_t otherDue = 0;
+    EXPECT_EQ(clock.nextDue(timers, 100, otherDue), Scheduler::kNoise);
+    EXPECT_EQ(otherDue, 100) << "no other timer runs: the limit";
+    timers[2] = &gameTick;
+    clock.observe(timers, 0);
+    EXPECT_EQ(clock.nextDue(timers, 100, otherDue), Scheduler::kNoise);
+    EXPECT_EQ(otherDue, 30);
+}
+
 // ---- Faults in the clock's use: it stops with a message rather than spin -----------------------
 
 TEST(ClockDeathTest, ATimerThatCannotMoveTheClockOnStopsTheProgram) {
@@ -151,6 +169,8 @@ TEST(ClockDeathTest, ASlotOutsideTheTimerTableStopsTheProgram) {
     EXPECT_DEATH(g.frm.timerAt(22), "no timer in slot 22");
     EXPECT_DEATH(g.frm.timerAt(-1), "no timer in slot -1");
     EXPECT_DEATH((void)g.frm.nextTickOf(99), "no timer in slot 99");
+    // The message is one whole line, so that whatever is printed next starts a line of its own.
+    EXPECT_DEATH(g.frm.timerAt(22), "the timer table has slots 0\\.\\.21\n$");
     EXPECT_EQ(&g.frm.timerAt(21), &g.frm.Tmrkuolo5);
     EXPECT_EQ(&g.frm.timerAt(8), &g.frm.Tmre[0]);
     EXPECT_EQ(&g.frm.timerAt(16), &g.frm.Tmre[8]);
