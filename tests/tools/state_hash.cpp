@@ -135,11 +135,11 @@ void visitFields(const Frmhw& frm, const std::function<void(std::string_view, st
     static const std::array<std::string, kStateFieldCount> stateNames = [] {
         std::array<std::string, kStateFieldCount> names;
         std::size_t i = 0;
-        forEachStateField([&](const auto& field) { names[i++] = "g." + std::string(field.name); });
+        forEachStateField([&](const auto& entry) { names[i++] = "g." + std::string(entry.name); });
         return names;
     }();
     std::size_t i = 0;
-    forEachStateField([&](const auto& field) { put(stateNames[i++], frm.gs.*field.member); });
+    forEachStateField([&](const auto& entry) { put(stateNames[i++], frm.gs.*entry.member); });
     // The changing display objects, in the registry's order.
     forEachDisplayEntry([&](const auto& entry) {
         if (entry.change == Change::Changing) put(entry.name, frm.*entry.member);
