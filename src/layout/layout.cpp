@@ -138,7 +138,7 @@ void Frmhw::buildLayout() {
         f.Lblots[i] = label(kObjectNames[i], box(14160, 1560 + 600 * i, 975, 255, colour::lightGrey, "Arial", kDefaultPoints, false, Align::Right));
         f.Lblots[i].visible = true;
     }
-    for (int r = 0; r < 9; ++r) {
+    for (int r = 0; r < kObjects; ++r) {
         for (int c = 0; c < 4; ++c) {
             const int digit = legendDigit(r + 1, c + 1);
             Label& l = f.Lblnum1[4 * r + c];
