@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/effects.h"
 #include "frontend/controls.h"
 #include "qt/small_scale.h"
 
@@ -48,15 +49,15 @@ QString effectWords(Effect effect, const QString& who) {
         case Effect::KillWhenWeak: return QStringLiteral("kills %1 if it is weak").arg(who);
         case Effect::Slow: return QStringLiteral("slows %1 down").arg(who);
         case Effect::Weaken: return QStringLiteral("makes %1 weak").arg(who);
+        case Effect::Faster: return QStringLiteral("makes the boy faster, whoever %1 is").arg(who);
         case Effect::None: break;
     }
     return QStringLiteral("does nothing to %1").arg(who);
 }
 
-// What a digit says of a monster, `who`.
+// What a legend digit says of a monster, `who`.
 QString digitWords(int digit, const QString& who) {
-    if (digit == 5) return QStringLiteral("makes the boy faster, whoever %1 is").arg(who);
-    return effectWords(kDigitEffects[static_cast<std::size_t>(digit)].value_or(Effect::None), who);
+    return effectWords(static_cast<Effect>(digit), who);
 }
 
 int legendDigit(const Frmhw& frm, int row, int column) {
@@ -128,18 +129,19 @@ QString HelpWindow::legendText(const Frmhw& frm) {
     }
     text += QStringLiteral("<p>So the %1 row,%2, reads: %3.</p>")
                 .arg(html(frm.Lblots[0].caption), digits, words);
-    // Where a mover does other than its row says, the help says what it does.
-    for (int row = 0; row < static_cast<int>(kMoverEffects.size()); ++row) {
-        for (int c = 0; c < 4; ++c) {
-            const int d = legendDigit(frm, row, c);
-            const Effect actual =
-                kMoverEffects[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
-            if (kDigitEffects[static_cast<std::size_t>(d)] == actual) continue;
-            const QString who = QLatin1String(kMonsterNames[c]);
+    // Where play does other than the legend's digit, the help says what happens.
+    for (int object = 1; object <= kObjects; ++object) {
+        for (int monster = 1; monster <= 4; ++monster) {
+            const int d = legendDigit(frm, object - 1, monster - 1);
+            const Effect actual = effectOf(object, monster);
+            if (static_cast<int>(actual) == d) continue;
+            const QString who = QLatin1String(kMonsterNames[monster - 1]);
             text += QStringLiteral(
-                        "<p>One number is not what happens: the %1's mover %2, where "
-                        "its row says it %3.</p>")
-                        .arg(html(frm.Lblots[static_cast<std::size_t>(row)].caption),
+                        "<p>One number is not what happens: the %1's %2 %3, where its row says it "
+                        "%4.</p>")
+                        .arg(html(frm.Lblots[static_cast<std::size_t>(object - 1)].caption),
+                             object <= kMoverObjects ? QStringLiteral("mover")
+                                                     : QStringLiteral("light"),
                              effectWords(actual, who), digitWords(d, QStringLiteral("it")));
         }
     }

@@ -13,7 +13,7 @@
 
 #include "frontend/controls.h"
 #include "frontend/display_diff.h"
-#include "layout/layout.h"
+#include "core/effects.h"
 #include "qt/board_fit.h"
 #include "qt/game_window.h"
 #include "qt/help_window.h"
@@ -147,31 +147,27 @@ TEST_F(HelpTest, TheTextHoldsEveryKeyTheVersionAndTheLicences) {
     EXPECT_TRUE(about.contains(QStringLiteral("SIL Open Font License 1.1")));
 }
 
-// The help says what each digit does by the effect it stands for. On the movers' rows of the
-// legend that is the effect the movers' table gives, but for one cell: the Dog's mover slows the
-// balloon where its row says 1 (kills). The help names that cell, in play's words, and only it.
+// The legend shows the table of effects as digits but for one cell: the Dog's mover slows the
+// balloon where its row says 1 (kills). The help names that cell, in play's words, and only it;
+// its words for the digits follow the table's numbering.
 TEST_F(HelpTest, TheLegendsDigitsMeanWhatTheMoversDo) {
     SeededRandom random(1);
     Frmhw frm(random);
     const QString legend = HelpWindow::legendText(frm);
     int differ = 0;
-    for (int object = 0; object < 7; ++object) {
-        for (int monster = 0; monster < 4; ++monster) {
-            const int digit = kLegendDigits[object][monster];
-            SCOPED_TRACE("object " + std::to_string(object + 1) + ", monster " +
-                         std::to_string(monster + 1));
-            ASSERT_TRUE(kDigitEffects[digit].has_value());
-            if (*kDigitEffects[digit] == kMoverEffects[object][monster]) continue;
+    for (int object = 1; object <= kObjects; ++object) {
+        for (int monster = 1; monster <= 4; ++monster) {
+            const std::string& digit = frm.Lblnum1[4 * (object - 1) + monster - 1].caption;
+            if (digit == std::to_string(static_cast<int>(effectOf(object, monster)))) continue;
             ++differ;
-            EXPECT_EQ(object, 6);
-            EXPECT_EQ(monster, 0);
+            EXPECT_EQ(object, kDog) << "monster " << monster;
+            EXPECT_EQ(monster, 1) << "object " << object;
         }
     }
     EXPECT_EQ(differ, 1);
     EXPECT_EQ(legend.count(QStringLiteral("One number is not what happens")), 1);
     EXPECT_TRUE(legend.contains(
         QStringLiteral("the Dog's mover slows the balloon down, where its row says it kills it.")));
-    for (int monster = 0; monster < 4; ++monster) EXPECT_EQ(kLegendDigits[7][monster], 5);
     EXPECT_TRUE(legend.contains(QStringLiteral("So the Gun row")));
     EXPECT_TRUE(legend.contains(
         QStringLiteral("kills the balloon, kills the pumpkin lantern, kills the skull and "
