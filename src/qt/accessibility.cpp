@@ -84,21 +84,24 @@ void SpokenText::setValue(const QString& value) {
 
 BoardAccessibility::BoardAccessibility(QWidget& window, BoardView& board)
     : items_{{
-          {new SpokenText(QStringLiteral("Score"), &window), &Frmhw::Lblscore2, true},
-          {new SpokenText(QStringLiteral("Lives"), &window), &Frmhw::Lbllives2, true},
-          {new SpokenText(QStringLiteral("Hi-score"), &window), &Frmhw::Lblhigh2, true},
-          {new SpokenText(QStringLiteral("Countdown"), &window), &Frmhw::Lblready, false},
-          {new SpokenText(QStringLiteral("Pause"), &window), &Frmhw::Lblpause2, false},
-          {new SpokenText(QStringLiteral("Game over"), &window), &Frmhw::Lblgameover, false},
+          {new SpokenText(QStringLiteral("Score"), &window), &Frmhw::Lblscore2, true, {}},
+          {new SpokenText(QStringLiteral("Lives"), &window), &Frmhw::Lbllives2, true, {}},
+          {new SpokenText(QStringLiteral("Hi-score"), &window), &Frmhw::Lblhigh2, true, {}},
+          {new SpokenText(QStringLiteral("Countdown"), &window), &Frmhw::Lblready, false, {}},
+          {new SpokenText(QStringLiteral("Pause"), &window), &Frmhw::Lblpause2, false, {}},
+          {new SpokenText(QStringLiteral("Game over"), &window), &Frmhw::Lblgameover, false, {}},
       }} {
     for (const Item& item : items_) item.text->stackUnder(&board);
 }
 
 void BoardAccessibility::update(const Frmhw& frm) {
-    for (const Item& item : items_) {
+    for (Item& item : items_) {
         const Label& label = frm.*item.label;
         const bool shown = item.always || label.visible;
-        item.text->setValue(valueOf(label));
+        if (label.caption != item.caption) {  // no text made after a frame where none changed
+            item.caption = label.caption;
+            item.text->setValue(valueOf(label));
+        }
         if (item.text->isHidden() == shown) item.text->setVisible(shown);
     }
 }

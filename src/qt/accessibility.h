@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "core/frmhw.h"
 
@@ -43,7 +44,8 @@ private:
     struct Item {
         SpokenText* text;
         const Label Frmhw::*label;
-        bool always;  // shown whatever the label's visibility (score, lives, hi-score)
+        bool always;          // shown whatever the label's visibility (score, lives, hi-score)
+        std::string caption;  // the caption last told
     };
     std::array<Item, 6> items_;
 };

@@ -7,7 +7,7 @@
 // and the key target follow it. F11 switches to full screen and back. While a game runs the
 // buttons take no keyboard focus, so Space and Return never press one by accident; when the
 // player looks away during play (the window minimised or losing the focus) the game pauses as
-// F12 would pause it.
+// F12 would pause it. F1 opens the help window (help_window.h), pausing play the same way.
 
 #include <QElapsedTimer>
 #include <QPushButton>
