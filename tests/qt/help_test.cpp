@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWindow>
 #include <string>
+#include <utility>
 
 #include "frontend/controls.h"
 #include "frontend/display_diff.h"
@@ -83,7 +84,10 @@ protected:
 // elsewhere (the window's pause rule: only play that is not paused is paused). Each closing key
 // closes the window; the game is as the opening left it, and F1 opens the window again.
 TEST_F(HelpTest, F1OpensPausingAsF12DoesAndEachClosingKeyClosesIt) {
-    const Qt::Key closers[] = {Qt::Key_Escape, Qt::Key_F1, Qt::Key_Return, Qt::Key_Enter};
+    const std::pair<Qt::Key, const char*> closers[] = {{Qt::Key_Escape, "Esc"},
+                                                       {Qt::Key_F1, "F1"},
+                                                       {Qt::Key_Return, "Return"},
+                                                       {Qt::Key_Enter, "Enter"}};
     for (const Moment& m : kMoments) {
         // What F12 makes of the moment, where the window's rule would send it: play only.
         SeededRandom twinRandom(51);
@@ -94,8 +98,8 @@ TEST_F(HelpTest, F1OpensPausingAsF12DoesAndEachClosingKeyClosesIt) {
         const std::uint64_t expected = stateHash(reference);
         EXPECT_EQ(pauses, std::string(m.name) == "play");
 
-        for (Qt::Key closer : closers) {
-            SCOPED_TRACE(std::string(m.name) + ", closed by " + QTest::toString(closer));
+        for (const auto& [closer, closerName] : closers) {
+            SCOPED_TRACE(std::string(m.name) + ", closed by " + closerName);
             GameWindow window(GameWindow::Clock::Manual, 51);
             Frmhw& frm = window.model();
             m.reach(frm);
