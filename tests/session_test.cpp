@@ -127,7 +127,7 @@ TEST(GameSession, PicksASoundForEveryCueHeardAndNoneWhileMuted) {
         for (std::size_t i = 0; i < cues.size(); ++i) {
             EXPECT_TRUE(same(out.sounds[i], reference.pick(cues[i]))) << cueName(cues[i]);
             if (cues[i] == Cue::Candy) ++candiesHeard;
-                EXPECT_EQ(out.sounds[i].silenceFirst, cues[i] == Cue::Pause);
+            EXPECT_EQ(out.sounds[i].silenceFirst, cues[i] == Cue::Pause);
             if (cues[i] == Cue::Pause) ++pauses;
         }
         heard += static_cast<long>(cues.size());
@@ -166,18 +166,10 @@ TEST(GameSession, PicksASoundForEveryCueHeardAndNoneWhileMuted) {
                 check(g.session.wake(g.real), heardNow);
                 break;
             }
-            case Kind::Key:
-                check(g.key(a.value, 0), heardNow);
-                break;
-            case Kind::Start:
-                check(g.click(Command::Start, 0), heardNow);
-                break;
-            case Kind::Quit:
-                check(g.click(Command::Quit, 0), heardNow);
-                break;
-            case Kind::NewGame:
-                check(g.click(Command::NewGame, 0), heardNow);
-                break;
+            case Kind::Key: check(g.key(a.value, 0), heardNow); break;
+            case Kind::Start: check(g.click(Command::Start, 0), heardNow); break;
+            case Kind::Quit: check(g.click(Command::Quit, 0), heardNow); break;
+            case Kind::NewGame: check(g.click(Command::NewGame, 0), heardNow); break;
         }
     }
     EXPECT_TRUE(heardNow);
@@ -202,13 +194,15 @@ TEST(GameSession, ButtonsAreShownBeforeOthersAreHidden) {
               (V{{Command::Start, true}, {Command::Quit, false}, {Command::NewGame, false}}));
     for (const ButtonChange& c : g.session.output().buttons) EXPECT_TRUE(c.captionChanged);
     // Start hides and Quit shows: Quit comes first although it stands later.
-    EXPECT_EQ(changes(g.click(Command::Start)), (V{{Command::Quit, true}, {Command::Start, false}}));
+    EXPECT_EQ(changes(g.click(Command::Start)),
+              (V{{Command::Quit, true}, {Command::Start, false}}));
     // An event that changes no button changes none.
     g.wakeWhenAsked();
     EXPECT_TRUE(g.session.output().buttons.empty());
     // A hidden button is not clicked.
     EXPECT_TRUE(g.click(Command::NewGame).buttons.empty());
-    EXPECT_EQ(changes(g.click(Command::Quit)), (V{{Command::NewGame, true}, {Command::Quit, false}}));
+    EXPECT_EQ(changes(g.click(Command::Quit)),
+              (V{{Command::NewGame, true}, {Command::Quit, false}}));
     for (const ButtonChange& c : g.session.output().buttons) EXPECT_FALSE(c.captionChanged);
     // A caption changed by the model is answered alone, on a button that stays shown.
     g.frm.Cmdnew.caption = "&Again";
@@ -268,9 +262,13 @@ TEST(GameSession, TheWalkDrawsWhatTouchesTheChangedBoxesInDrawingOrder) {
             using Object = std::remove_cvref_t<decltype(object)>;
             EXPECT_TRUE(object.visible);
             drawn.push_back(&object);
-            kinds.push_back(std::is_same_v<Object, Line> ? 0 : std::is_same_v<Object, Sprite> ? 1 : 2);
+            kinds.push_back(std::is_same_v<Object, Line>     ? 0
+                            : std::is_same_v<Object, Sprite> ? 1
+                                                             : 2);
         });
-    auto has = [&](const void* o) { return std::find(drawn.begin(), drawn.end(), o) != drawn.end(); };
+    auto has = [&](const void* o) {
+        return std::find(drawn.begin(), drawn.end(), o) != drawn.end();
+    };
     EXPECT_TRUE(has(&frm.Imgvih3));
     EXPECT_TRUE(has(&frm.Lblscore2));
     EXPECT_FALSE(has(&frm.Imgcandy[5]));  // hidden: its box is only restored

@@ -11,12 +11,9 @@ constexpr int kPauseKey = 123;
 
 const Button& buttonOf(const Frmhw& frm, Command which) {
     switch (which) {
-        case Command::Quit:
-            return frm.Cmdquit;
-        case Command::NewGame:
-            return frm.Cmdnew;
-        case Command::Start:
-            break;
+        case Command::Quit: return frm.Cmdquit;
+        case Command::NewGame: return frm.Cmdnew;
+        case Command::Start: break;
     }
     return frm.Cmdstart;
 }
@@ -50,15 +47,9 @@ const SessionOutput& GameSession::key(int code, int shift, std::int64_t realNow)
 const SessionOutput& GameSession::click(Command which, std::int64_t realNow) {
     catchUp(realNow);
     switch (which) {
-        case Command::Start:
-            frm_.Cmdstart_Click();
-            break;
-        case Command::Quit:
-            frm_.Cmdquit_Click();
-            break;
-        case Command::NewGame:
-            frm_.Cmdnew_Click();
-            break;
+        case Command::Start: frm_.Cmdstart_Click(); break;
+        case Command::Quit: frm_.Cmdquit_Click(); break;
+        case Command::NewGame: frm_.Cmdnew_Click(); break;
     }
     return afterEvent(realNow);
 }
