@@ -82,6 +82,9 @@ TEST(GameSession, AsksToWakeForTheNextVisibleTickAndSleepsWhenNoneIsPending) {
     const SessionOutput& out = g.click(Command::Start);
     EXPECT_EQ(out.wakeDelay, g.frm.nextVisibleTick() - g.frm.now());
     EXPECT_GT(out.wakeDelay, 0);
+    // A front-end that arms its timer after painting counts from then.
+    EXPECT_EQ(g.session.wakeDelay(g.real + 4), out.wakeDelay - 4);
+    EXPECT_EQ(g.session.wakeDelay(g.real + out.wakeDelay + 50), 0);
     // A late wake asks for the rest of the way to the tick after, on the same wall clock.
     g.real += out.wakeDelay + 7;
     g.session.wake(g.real);

@@ -189,10 +189,9 @@ EMSCRIPTEN_KEEPALIVE int sw_button_changes() {
     return static_cast<int>(game->out.size());
 }
 
-// Real ms from the last event until the next tick that can change the screen; -1: none is
-// pending.
-EMSCRIPTEN_KEEPALIVE double sw_wake_delay() {
-    return static_cast<double>(game->session.output().wakeDelay);
+// Real ms from `realNow` until the next tick that can change the screen; -1: none is pending.
+EMSCRIPTEN_KEEPALIVE double sw_wake_delay(double realNow) {
+    return static_cast<double>(game->session.wakeDelay(static_cast<std::int64_t>(realNow)));
 }
 
 // The events, each with the page's real time (monotonic ms since sw_init).

@@ -457,7 +457,7 @@
     syncButtons();
     if (wake) clearTimeout(wake);
     wake = 0;
-    const delay = M._sw_wake_delay();
+    const delay = M._sw_wake_delay(now());
     if (delay >= 0) wake = setTimeout(onWake, delay);
   }
 

@@ -83,9 +83,13 @@ const SessionOutput& GameSession::afterEvent(std::int64_t realNow) {
     // 3. The buttons.
     collectButtons();
     // 4. The next wake.
-    out_.wakeDelay =
-        clockMode_ == Clock::Live ? clock_.wakeDelay(realNow, frm_.nextVisibleTick()) : -1;
+    nextVisible_ = frm_.nextVisibleTick();
+    out_.wakeDelay = wakeDelay(realNow);
     return out_;
+}
+
+std::int64_t GameSession::wakeDelay(std::int64_t realNow) const {
+    return clockMode_ == Clock::Live ? clock_.wakeDelay(realNow, nextVisible_) : -1;
 }
 
 void GameSession::collectButtons() {

@@ -50,7 +50,7 @@ struct SessionOutput {
     std::vector<PixelBox> boxes;   // to repaint; with backChanged the whole client area instead
     bool backChanged = false;      // the back colour changed: the fixed picture is to be made again
     std::vector<ButtonChange> buttons;  // the shown ones first
-    std::int64_t wakeDelay = -1;        // real ms until wake() is due; -1: none
+    std::int64_t wakeDelay = -1;        // real ms from the event until wake() is due; -1: none
 };
 
 class GameSession {
@@ -83,6 +83,9 @@ public:
     // The work after an event, for an owner that changed the model directly.
     const SessionOutput& refresh(std::int64_t realNow = 0);
     const SessionOutput& output() const { return out_; }
+    // The real ms from `realNow` until wake() is due, for a front-end that arms its timer after
+    // the work of the event took its time; -1: none.
+    std::int64_t wakeDelay(std::int64_t realNow) const;
 
     // A game is being played: started, and the key target takes keys (not during the countdown,
     // the boy's death or a pause).
@@ -122,6 +125,7 @@ private:
     bool soundOutput_ = false;
     bool muted_ = false;
     long cuesSoFar_ = 0;
+    std::int64_t nextVisible_ = -1;  // the virtual ms of the tick to wake for
     std::array<ButtonLook, kCommandCount> buttons_;
     SessionOutput out_;
 };

@@ -193,10 +193,12 @@ QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
     }
     if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
     if (session_.clock() == Clock::Live) {
-        if (out.wakeDelay < 0) {
+        // Counted from now, after the painting above.
+        const std::int64_t delay = session_.wakeDelay(wall_.elapsed());
+        if (delay < 0) {
             wake_.stop();
         } else {
-            wake_.start(static_cast<int>(std::min<std::int64_t>(out.wakeDelay, 1'000'000'000)));
+            wake_.start(static_cast<int>(std::min<std::int64_t>(delay, 1'000'000'000)));
         }
     }
     return changed;
