@@ -171,8 +171,8 @@ void GameWindow::layOut() {
 
 QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
     sound_.play(out);
-    const QRegion changed = board_.refresh(out.boxes, out.backChanged,
-                                           paintNow ? BoardView::Paint::Now : BoardView::Paint::Later);
+    const BoardView::Paint when = paintNow ? BoardView::Paint::Now : BoardView::Paint::Later;
+    const QRegion changed = board_.refresh(out.boxes, out.backChanged, when);
     // The Quit button is shown exactly while a game runs (countdown, play, pause, the boy's
     // death). Then no button takes the keyboard focus, neither by Tab nor by a click or an access
     // key, so that Space and Return, pressed out of habit, press nothing; the key target keeps

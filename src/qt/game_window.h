@@ -36,7 +36,6 @@ public:
     // The game behind the window. After changing it directly, call refresh(). The buttons and the
     // key target are children named "Cmdstart", "Cmdquit", "Cmdnew" and "Pic1".
     Frmhw& model() { return session_.model(); }
-    GameSession& session() { return session_; }
     BoardView& board() { return board_; }
     // Brings the widgets in step with the model; returns the board region it invalidated.
     QRegion refresh() { return apply(session_.refresh(wall_.elapsed())); }
