@@ -12,11 +12,10 @@
 
 #include "frontend/session.h"
 #include "tools/player_bot.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
-
-constexpr int kF12 = 123;
 
 // A session on the front-end's real clock, which the test moves by hand.
 struct Live {
@@ -69,7 +68,7 @@ TEST(GameSession, AStallIsCaughtUpOnlyToTheBoundAndPlayRunsOnFromThere) {
     EXPECT_EQ(g.session.dropped(), dropped);
     EXPECT_EQ(g.frm.now(), g.real - dropped);
     // A key or a click between two wakes first brings the game up to the wall clock.
-    g.key(kF12, 20);
+    g.key(key::f12, 20);
     EXPECT_EQ(g.frm.now(), g.real - dropped);
     g.click(Command::Quit, 15);
     EXPECT_EQ(g.frm.now(), g.real - dropped);
@@ -91,8 +90,8 @@ TEST(GameSession, AsksToWakeForTheNextVisibleTickAndSleepsWhenNoneIsPending) {
     EXPECT_EQ(g.session.output().wakeDelay, g.frm.nextVisibleTick() - g.frm.now());
     g.wakeUntil([&] { return g.session.playing(); });
     // Paused: nothing visible is pending, the front-end sleeps.
-    EXPECT_EQ(g.key(kF12).wakeDelay, -1);
-    EXPECT_GE(g.key(kF12).wakeDelay, 0);
+    EXPECT_EQ(g.key(key::f12).wakeDelay, -1);
+    EXPECT_GE(g.key(key::f12).wakeDelay, 0);
 }
 
 TEST(GameSession, ManualClockIgnoresTheWallClockAndNeverAsksToWake) {
@@ -151,8 +150,8 @@ TEST(GameSession, PicksASoundForEveryCueHeardAndNoneWhileMuted) {
             heardNow = !g.session.muted();
         }
         if (i % 200 == 100 && g.session.playing()) {
-            check(g.key(kF12), heardNow);  // pause, silent but for its click, and resume
-            check(g.key(kF12), heardNow);
+            check(g.key(key::f12), heardNow);  // pause, silent but for its click, and resume
+            check(g.key(key::f12), heardNow);
         }
         const testkit::Action a = player.next(g.frm);
         using Kind = testkit::Action::Kind;
@@ -237,7 +236,7 @@ TEST(GameSession, LookingAwayPausesOnlyAGameInPlay) {
     g.session.pauseWhileAway(g.real += 10);
     EXPECT_TRUE(g.frm.Lblpause2.visible);
     // While the boy dies the key target takes no keys: nothing to pause.
-    g.key(kF12);
+    g.key(key::f12);
     ASSERT_TRUE(g.session.playing());
     g.frm.Pic1.enabled = false;
     g.session.pauseWhileAway(g.real += 10);

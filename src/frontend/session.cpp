@@ -1,13 +1,8 @@
 #include "frontend/session.h"
 
+#include "vocab/key_codes.h"
+
 namespace spookwick {
-
-namespace {
-
-// The game's key code of F12, which pauses and resumes.
-constexpr int kPauseKey = 123;
-
-}  // namespace
 
 const Button& buttonOf(const Frmhw& frm, Command which) {
     switch (which) {
@@ -61,7 +56,7 @@ const SessionOutput& GameSession::wake(std::int64_t realNow) {
 
 const SessionOutput& GameSession::pauseWhileAway(std::int64_t realNow) {
     catchUp(realNow);
-    if (playing()) frm_.Pic1_KeyDown(kPauseKey, 0);
+    if (playing()) frm_.Pic1_KeyDown(key::f12, 0);
     return afterEvent(realNow);
 }
 
