@@ -273,3 +273,17 @@ EMSCRIPTEN_KEEPALIVE double sw_fade_seconds() {
 }
 
 }  // extern "C"
+
+// What the page's live region reads to a screen reader: score, lives, hi-score, then for the
+// countdown, the pause and game over each visible textAt textLength.
+extern "C" EMSCRIPTEN_KEEPALIVE int sw_speech() {
+    begin();
+    const Frmhw& frm = game->frm;
+    game->out.insert(game->out.end(), {frm.gs.score, frm.gs.lives, frm.gs.hiscore});
+    for (const Label* l : {&frm.Lblready, &frm.Lblpause2, &frm.Lblgameover}) {
+        const std::int32_t at = putText(l->caption);
+        game->out.insert(game->out.end(), {l->visible ? 1 : 0, at,
+                                           static_cast<std::int32_t>(l->caption.size())});
+    }
+    return static_cast<int>(game->out.size());
+}
