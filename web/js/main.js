@@ -60,6 +60,7 @@ function layout() {
   Object.assign(bar.style, { left: b.left + 'px', top: b.top + 'px', width: b.width + 'px',
                              height: b.height + 'px' });
   chooseHint();
+  document.documentElement.classList.add('laid');
   if (!started) return;
   setViews(second ? [boardView, legendView] : [boardView]);
   placeButtons(buttonFrame(), bounds(), coarse);
