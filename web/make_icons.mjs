@@ -39,26 +39,39 @@ function chunk(type, data) {
   return Buffer.concat([head, data, tail]);
 }
 
-// An RGBA picture of `size` pixels square: `ground` (0xAARRGGBB) with the moon drawn `scale`
-// times as large, centred, without smoothing.
+// A picture of `size` pixels square: `ground` (0xAARRGGBB) with the moon drawn `scale` times as
+// large, centred, without smoothing; as a PNG with a palette, the moon having few colours.
 function picture(size, scale, ground) {
+  const palette = [ground];
+  const index = (argb) => {
+    let i = palette.indexOf(argb);
+    if (i < 0) i = palette.push(argb) - 1;
+    return i;
+  };
   const rows = [];
   const side = art * scale, at = Math.floor((size - side) / 2);
   for (let y = 0; y < size; ++y) {
-    const row = Buffer.alloc(1 + 4 * size);  // filter byte 0: none
+    const row = Buffer.alloc(1 + size);  // filter byte 0: none
     for (let x = 0; x < size; ++x) {
       const my = Math.floor((y - at) / scale), mx = Math.floor((x - at) / scale);
       let argb = ground;
       if (y >= at && x >= at && my < art && mx < art && moon[my][mx] >>> 24) argb = moon[my][mx];
-      row.writeUInt32BE((((argb << 8) | (argb >>> 24)) >>> 0), 1 + 4 * x);  // as R G B A
+      row[1 + x] = index(argb >>> 0);
     }
     rows.push(row);
   }
+  if (palette.length > 256) throw new Error('the moon has more than 256 colours');
+  const colours = Buffer.alloc(3 * palette.length), alpha = Buffer.alloc(palette.length);
+  palette.forEach((argb, i) => {
+    colours.set([(argb >>> 16) & 255, (argb >>> 8) & 255, argb & 255], 3 * i);
+    alpha[i] = argb >>> 24;
+  });
   const header = Buffer.alloc(13);
   header.writeUInt32BE(size, 0);
   header.writeUInt32BE(size, 4);
-  header.set([8, 6, 0, 0, 0], 8);  // 8 bits, RGBA, deflate, no filter choice, no interlace
+  header.set([8, 3, 0, 0, 0], 8);  // 8 bits, palette, deflate, no filter choice, no interlace
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+                        chunk('PLTE', colours), chunk('tRNS', alpha),
                         chunk('IDAT', deflateSync(Buffer.concat(rows), { level: 9 })),
                         chunk('IEND', Buffer.alloc(0))]);
 }

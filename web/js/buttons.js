@@ -1,6 +1,6 @@
 // The model's three push buttons (Start, Quit, New game) as HTML buttons in step with it: their
 // captions, faces and places, shown and hidden as the model shows and hides them. On a touch
-// screen each is at least 44 x 44 CSS pixels, centred where the game puts it.
+// screen each is at least 44 x 44 CSS pixels, grown from where the game puts it.
 
 import { BUTTON, CLIENT } from './records.js';
 import { hex, out, text, wasm } from './wasm.js';
@@ -48,20 +48,21 @@ export function placeButtons(frame, bounds, coarse) {
     el.style.minWidth = el.style.minHeight = coarse ? FINGER + 'px' : '';
     el.style.width = coarse ? 'auto' : width + 'px';
     el.style.height = coarse ? Math.max(FINGER, height) + 'px' : height + 'px';
-    el.dataset.centre = `${left + width / 2} ${top + height / 2}`;
+    el.dataset.place = `${left + width / 2} ${top}`;
     el.style.left = left + 'px';
     el.style.top = top + 'px';
   }
-  if (coarse) for (const el of buttons) centre(el, bounds);
+  if (coarse) for (const el of buttons) fit(el, bounds);
 }
 
-// A finger-sized button keeps the centre the game gives it, inside the room.
-function centre(el, bounds) {
-  if (el.hidden || !el.dataset.centre) return;
-  const [cx, cy] = el.dataset.centre.split(' ').map(Number);
+// A finger-sized button keeps the middle and the top the game gives it, inside the room: it
+// grows downwards, so that Quit and New game, under the maze, leave the maze uncovered.
+function fit(el, bounds) {
+  if (el.hidden || !el.dataset.place) return;
+  const [cx, y] = el.dataset.place.split(' ').map(Number);
   const w = el.offsetWidth, h = el.offsetHeight;
   const left = Math.max(bounds.left, Math.min(bounds.left + bounds.width - w, cx - w / 2));
-  const top = Math.max(bounds.top, Math.min(bounds.top + bounds.height - h, cy - h / 2));
+  const top = Math.max(bounds.top, Math.min(bounds.top + bounds.height - h, y));
   el.style.left = left + 'px';
   el.style.top = top + 'px';
 }
@@ -94,16 +95,16 @@ export function syncButtons(bounds, coarse) {
       const r = o + BUTTON.size * b;
       const visible = a[r + BUTTON.visible] === 1;
       if (visible !== (pass === 1)) continue;
-      let recentre = false;
+      let refit = false;
       if (captionChanged(b, a[r + BUTTON.textAt], a[r + BUTTON.textLength])) {
         setCaption(buttons[b], text(a[r + BUTTON.textAt], a[r + BUTTON.textLength]));
-        recentre = true;
+        refit = true;
       }
       if (buttons[b].hidden === visible) {
         buttons[b].hidden = !visible;
-        recentre = changed = true;
+        refit = changed = true;
       }
-      if (recentre && visible && coarse) centre(buttons[b], bounds);
+      if (refit && visible && coarse) fit(buttons[b], bounds);
       if (visible) shown.push(b);
     }
   }

@@ -19,7 +19,7 @@ export const LEGEND = Object.freeze({ x: 944, y: 0, width: CLIENT.width - 944, h
 const FINE_BAR = 22;     // the key hint's line
 const COARSE_BAR = 56;   // finger-sized buttons and the hint
 const SIDE_BAR = 120;    // the bar as a column beside the picture
-const OVERHANG = 18;     // room under the maze for finger-sized buttons on its score row
+const OVERHANG = 32;     // room under the maze for finger-sized buttons on its score row
 const LEAST_LEGEND = 0.6;  // the legend at least this much of the maze's scale
 const SPLIT_GAIN = 1.1;    // the split layout only when it makes the maze this much larger
 
@@ -31,7 +31,7 @@ export function arrange(room, coarse) {
   const w = Math.max(1, room.width), h = Math.max(1, room.height);
   const overhang = coarse ? OVERHANG : 0;
   const below = Math.max(0.05, Math.min(w / WHOLE.width, (h - barH - overhang) / WHOLE.height));
-  const beside = coarse ? Math.min((w - SIDE_BAR) / WHOLE.width, h / WHOLE.height) : 0;
+  const beside = coarse ? Math.min((w - SIDE_BAR) / WHOLE.width, (h - overhang) / WHOLE.height) : 0;
   const whole = Math.max(below, beside);
 
   const extra = barH + overhang;
@@ -50,7 +50,8 @@ export function arrange(room, coarse) {
   }
   if (beside > below) {
     const pictureW = WHOLE.width * beside, pictureH = WHOLE.height * beside;
-    const left = room.left + (w - SIDE_BAR - pictureW) / 2, top = room.top + (h - pictureH) / 2;
+    const left = room.left + (w - SIDE_BAR - pictureW) / 2;
+    const top = room.top + (h - overhang - pictureH) / 2;
     return { split: false, views: [view(WHOLE, left, top, beside)],
              bar: { left: left + pictureW, top: room.top, width: SIDE_BAR, height: h, side: true } };
   }

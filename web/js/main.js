@@ -34,6 +34,8 @@ const coarseQuery = matchMedia('(pointer: coarse)');
 const boardView = makeView(board, WHOLE);
 const legendView = makeView(legend, LEGEND);
 let plan = null, coarse = false;
+let roomNow = null;  // the room of the last layout
+let pauseCaption = 'Pause', pauseEnabled = false;
 let origin = 0;   // performance.now() at the game's time 0
 let wake = 0;     // the pending timeout, 0 when none
 let resizeQueued = false;
@@ -48,7 +50,8 @@ function layout() {
   coarse = coarseQuery.matches;
   document.documentElement.classList.toggle('coarse', coarse);
   const ratio = window.devicePixelRatio || 1;
-  plan = arrange(room(probe), coarse);
+  roomNow = room(probe);
+  plan = arrange(roomNow, coarse);
   const [first, second] = plan.views;
   boardView.region = first.region;
   placeView(boardView, snap(first.left, ratio), snap(first.top, ratio), first.width, first.height, ratio);
@@ -63,7 +66,7 @@ function layout() {
   document.documentElement.classList.add('laid');
   if (!started) return;
   setViews(second ? [boardView, legendView] : [boardView]);
-  placeButtons(buttonFrame(), bounds(), coarse);
+  placeButtons(buttonFrame(), roomNow, coarse);
   buildCaches();
   paint(true);
 }
@@ -73,11 +76,6 @@ function buttonFrame() {
   const v = plan.views[0];
   const r = board.getBoundingClientRect();
   return { left: r.left, top: r.top, scale: r.width / v.region.width, region: v.region };
-}
-
-function bounds() {
-  const r = room(probe);
-  return { left: r.left, top: r.top, width: r.width, height: r.height };
 }
 
 // "Swipe to steer" on a touch screen; with a keyboard the keys, shortened where they do not fit.
@@ -143,14 +141,13 @@ function afterEvent() {
   const M = wasm.M;
   playCues();
   paint(false);
-  syncButtons(bounds(), coarse);
+  syncButtons(roomNow, coarse);
   const paused = follow();
-  const playing = M._sw_playing() === 1;
-  holdScreen(playing);
+  holdScreen(M._sw_playing() === 1);
   const running = gameRunning();
-  if (pauseButton.disabled === running) pauseButton.disabled = !running;
+  if (pauseEnabled !== running) pauseButton.disabled = !(pauseEnabled = running);
   const caption = paused ? 'Resume' : 'Pause';
-  if (pauseButton.textContent !== caption) pauseButton.textContent = caption;
+  if (pauseCaption !== caption) pauseButton.textContent = pauseCaption = caption;
   if (wake) clearTimeout(wake);
   wake = 0;
   const delay = M._sw_wake_delay(now());
@@ -215,8 +212,8 @@ function start(module) {
   M._sw_init(seed[0], seed[1]);
   origin = performance.now();
   started = true;
-  syncButtons(bounds(), coarse);
   layout();
+  syncButtons(roomNow, coarse);
   afterEvent();
   stats.firstFrame = performance.now();  // ms since the page began to load
   if (!buttons[0].hidden) buttons[0].focus();
