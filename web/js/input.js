@@ -3,9 +3,11 @@
 // the arrow key, so that the model sees one kind of steering whatever the device.
 
 import { buttons, NEW_GAME, START } from './buttons.js';
+import { wasm } from './wasm.js';
 
-export const F12 = 123;
-export const ARROW = Object.freeze({ left: 37, up: 38, right: 39, down: 40 });
+// The game's key codes, read from its module at start (the game's one table of them).
+export const KEY = { left: 0, up: 0, right: 0, down: 0, f12: 0, other: 0 };
+const ARROW_KEYS = { ArrowLeft: 'left', ArrowUp: 'up', ArrowRight: 'right', ArrowDown: 'down' };
 const accessKeys = { s: 0, q: 1, n: 2 };
 const SWIPE = 24;        // CSS pixels a finger travels before it steers
 const DEAD_ZONE = 0.5;   // of the stick's travel
@@ -17,13 +19,14 @@ export function shiftState(e) {
   return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
 }
 
-// The game's key code: the legacy key codes are the game's own (arrows 37..40, F12 123,
-// letters 65..90). P and Pause pause as F12 does, since a desktop browser keeps F12 for itself.
+// The game's key code. P and Pause pause as F12 does, since a desktop browser keeps F12 for
+// itself. Other keys keep their legacy key codes, which are the game's own (letters 65..90).
 function gameCode(e) {
-  if (e.key === 'Pause' || e.key === 'F12') return F12;
-  if ((e.key === 'p' || e.key === 'P') && !e.ctrlKey) return F12;  // Ctrl+P stays the browser's
+  if (ARROW_KEYS[e.key]) return KEY[ARROW_KEYS[e.key]];
+  if (e.key === 'Pause' || e.key === 'F12') return KEY.f12;
+  if ((e.key === 'p' || e.key === 'P') && !e.ctrlKey) return KEY.f12;  // Ctrl+P stays the browser's
   const code = e.keyCode | 0;
-  return code >= 1 && code <= 255 ? code : 255;
+  return code >= 1 && code <= 255 ? code : KEY.other;
 }
 
 function onKeyDown(e) {
@@ -47,11 +50,11 @@ function onKeyDown(e) {
   const onButton = document.activeElement && document.activeElement.tagName === 'BUTTON';
   if (onButton && (e.key === ' ' || e.key === 'Enter')) return;  // presses the focused button
   const code = gameCode(e);
-  if (code === F12 && e.repeat) {  // a held pause key pauses once
+  if (code === KEY.f12 && e.repeat) {  // a held pause key pauses once
     e.preventDefault();
     return;
   }
-  if (code === F12 || (code >= 37 && code <= 40) || code === 32) e.preventDefault();  // no scroll
+  if (code === KEY.f12 || ARROW_KEYS[e.key] || e.key === ' ') e.preventDefault();  // no scroll
   hooks.key(code, shiftState(e));
 }
 
@@ -75,8 +78,8 @@ function onPointerMove(e) {
   if (e.pointerId !== touch.id) return;
   const dx = e.clientX - touch.x, dy = e.clientY - touch.y;
   if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE) return;
-  const code = Math.abs(dx) > Math.abs(dy) ? (dx < 0 ? ARROW.left : ARROW.right)
-                                           : (dy < 0 ? ARROW.up : ARROW.down);
+  const code = Math.abs(dx) > Math.abs(dy) ? (dx < 0 ? KEY.left : KEY.right)
+                                           : (dy < 0 ? KEY.up : KEY.down);
   touch.x = e.clientX;
   touch.y = e.clientY;
   if (code === touch.last) return;
@@ -96,14 +99,14 @@ const pad = { connected: 0, timer: 0, frame: 0, direction: 0, start: false, a: f
 const pressed = (gp, i) => !!(gp.buttons[i] && gp.buttons[i].pressed);
 
 function padDirection(gp) {
-  if (pressed(gp, STANDARD.left)) return ARROW.left;
-  if (pressed(gp, STANDARD.right)) return ARROW.right;
-  if (pressed(gp, STANDARD.up)) return ARROW.up;
-  if (pressed(gp, STANDARD.down)) return ARROW.down;
+  if (pressed(gp, STANDARD.left)) return KEY.left;
+  if (pressed(gp, STANDARD.right)) return KEY.right;
+  if (pressed(gp, STANDARD.up)) return KEY.up;
+  if (pressed(gp, STANDARD.down)) return KEY.down;
   const x = gp.axes[0] || 0, y = gp.axes[1] || 0;
   if (Math.max(Math.abs(x), Math.abs(y)) < DEAD_ZONE) return 0;
-  return Math.abs(x) > Math.abs(y) ? (x < 0 ? ARROW.left : ARROW.right)
-                                   : (y < 0 ? ARROW.up : ARROW.down);
+  return Math.abs(x) > Math.abs(y) ? (x < 0 ? KEY.left : KEY.right)
+                                   : (y < 0 ? KEY.up : KEY.down);
 }
 
 // Reads every pad; acts on what changed since the last reading: a new direction steers, Start
@@ -120,7 +123,7 @@ function pollPads() {
   }
   if (direction && direction !== pad.direction) hooks.key(direction, 0);
   pad.direction = direction;
-  if (start && !pad.start) hooks.key(F12, 0);
+  if (start && !pad.start) hooks.key(KEY.f12, 0);
   pad.start = start;
   if (a && !pad.a) {
     if (!buttons[START].hidden) hooks.click(START);
@@ -157,6 +160,9 @@ export const padInfo = () => ({ connected: pad.connected, polls: pad.polls,
 // `h`: { key(code, shift), click(button), mute(), activated(), gameRunning() }.
 export function installInput(h) {
   hooks = h;
+  const M = wasm.M;
+  Object.assign(KEY, { left: M._sw_key_left(), up: M._sw_key_up(), right: M._sw_key_right(),
+                       down: M._sw_key_down(), f12: M._sw_key_f12(), other: M._sw_key_other() });
   window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('pointerdown', onPointerDown, true);  // keeps the focus where it is
   window.addEventListener('pointermove', onPointerMove, { passive: true });

@@ -11,7 +11,7 @@
 
 import { buttons, placeButtons, QUIT, syncButtons } from './buttons.js';
 import { buildCaches, drawStats, makeArt, makeView, paint, placeView, setViews } from './draw.js';
-import { F12, installInput, padInfo, schedulePads } from './input.js';
+import { installInput, KEY, padInfo, schedulePads } from './input.js';
 import { arrange, LEGEND, room, snap, WHOLE } from './layout.js';
 import { CLIENT, STATE } from './records.js';
 import { follow } from './speech.js';
@@ -187,7 +187,7 @@ function mute() {
 // Out of sight or out of focus, a game in play pauses as F12 pauses it; F12 or P resumes it.
 function onAway() {
   wasm.M._sw_catch_up(now());
-  if (wasm.M._sw_playing()) wasm.M._sw_key(F12, 0, now());
+  if (wasm.M._sw_playing()) wasm.M._sw_key(KEY.f12, 0, now());
   afterEvent();
 }
 
@@ -219,7 +219,7 @@ function start(module) {
   if (!buttons[0].hidden) buttons[0].focus();
 
   buttons.forEach((el, b) => el.addEventListener('click', () => click(b)));
-  pauseButton.addEventListener('click', () => { startSound(); key(F12, 0); });
+  pauseButton.addEventListener('click', () => { startSound(); key(KEY.f12, 0); });
   soundButton.addEventListener('click', () => { startSound(); mute(); });
   installInput({ key, click, mute, activated: startSound, gameRunning });
   window.addEventListener('blur', onAway);
