@@ -54,6 +54,9 @@ const DEVICES = [
   { name: 'phone-landscape', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, touch: true },
   { name: 'tablet', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, touch: true },
   { name: 'desktop', viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, touch: false },
+  // The ends of the range: the smallest phone, and a 4K screen.
+  { name: 'small-phone', viewport: { width: 320, height: 480 }, deviceScaleFactor: 2, touch: true },
+  { name: '4k', viewport: { width: 3840, height: 2160 }, deviceScaleFactor: 1, touch: false },
 ];
 
 function contextFor(browser, device, extra = {}) {
@@ -172,6 +175,33 @@ try {
     const shifts = await page.evaluate(() => window.shifts);
     check(shifts <= 0.01, `${device.name}: nothing moved after the first frame`, `layout shift ${shifts}`);
     check(errors.length === 0, `${device.name}: no error or warning in the console`, errors.join(' | '));
+    await context.close();
+  }
+
+  // --- A notched phone on its side: the picture and the buttons keep clear of the insets ------
+  {
+    const context = await contextFor(browser, DEVICES[1]);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const insets = { top: 0, bottom: 21, left: 47, right: 47 };
+    let emulated = true;
+    try {
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    } catch {
+      emulated = false;  // a Chromium too old to emulate a notch
+    }
+    if (emulated) {
+      await page.goto(server.url);
+      await waitFor(page, () => document.documentElement.dataset.ready === '1', null, 10000);
+      const g = await page.evaluate(geometry);
+      const clear = (b) => b.left >= insets.left - 0.5 && b.right <= g.width - insets.right + 0.5 &&
+                           b.top >= insets.top - 0.5 && b.bottom <= g.height - insets.bottom + 0.5;
+      check([...g.pictures, ...g.buttons].every(clear), 'notched phone: nothing under the insets',
+            JSON.stringify([...g.pictures, ...g.buttons].filter((b) => !clear(b))));
+      await shot(page, 'notched-phone.png');
+    } else {
+      console.log('skip notched phone: this Chromium cannot emulate safe-area insets');
+    }
     await context.close();
   }
 
