@@ -213,6 +213,10 @@ try {
     const cdp = await context.newCDPSession(page);
     await page.tap('#Cmdstart');
     check(await waitFor(page, () => window.spookwick.state().playing, null, 6000), 'phone: the game starts');
+    const held = await waitFor(page, () => window.spookwick.state().screenLock.held, null, 2000);
+    const lockInPlay = (await state(page)).screenLock;
+    check(lockInPlay.want && lockInPlay.requests === 1 && (held || !await page.evaluate(() => 'wakeLock' in navigator)),
+          'phone: in play the page holds a screen wake lock', JSON.stringify(lockInPlay));
     const board = await page.evaluate(() => {
       const r = document.getElementById('board').getBoundingClientRect();
       return { x: r.left + r.width / 2, y: r.top + r.height / 2 };

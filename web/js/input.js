@@ -11,7 +11,7 @@ const ARROW_KEYS = { ArrowLeft: 'left', ArrowUp: 'up', ArrowRight: 'right', Arro
 const accessKeys = { s: 0, q: 1, n: 2 };
 const SWIPE = 24;        // CSS pixels a finger travels before it steers
 const DEAD_ZONE = 0.5;   // of the stick's travel
-const IDLE_POLL_MS = 100;  // a pad on a still screen is read this often, for A and Start only
+const IDLE_POLL_MS = 100;  // off play a pad is read this often: enough for A and Start
 
 let hooks = null;
 
@@ -133,11 +133,12 @@ function pollPads() {
   schedulePads();
 }
 
-// Called after every event. With no pad connected nothing is scheduled; while a game runs a pad
-// is read every frame, on the title and game-over screens only often enough for A.
+// Called after every event. With no pad connected nothing is scheduled; in play a pad is read
+// every frame, on the still screens (title, countdown, pause, game over) only often enough for
+// A and Start, which start, resume and set up the games there.
 export function schedulePads() {
   if (!pad.connected || pad.timer || pad.frame) return;
-  if (hooks.gameRunning()) pad.frame = requestAnimationFrame(pollPads);
+  if (hooks.playing()) pad.frame = requestAnimationFrame(pollPads);
   else pad.timer = setTimeout(pollPads, IDLE_POLL_MS);
 }
 
@@ -157,7 +158,7 @@ function countPads() {
 export const padInfo = () => ({ connected: pad.connected, polls: pad.polls,
                                 pending: pad.timer !== 0 || pad.frame !== 0 });
 
-// `h`: { key(code, shift), click(button), mute(), activated(), gameRunning() }.
+// `h`: { key(code, shift), click(button), mute(), activated(), playing() }.
 export function installInput(h) {
   hooks = h;
   const M = wasm.M;

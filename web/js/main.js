@@ -221,7 +221,7 @@ function start(module) {
   buttons.forEach((el, b) => el.addEventListener('click', () => click(b)));
   pauseButton.addEventListener('click', () => { startSound(); key(KEY.f12, 0); });
   soundButton.addEventListener('click', () => { startSound(); mute(); });
-  installInput({ key, click, mute, activated: startSound, gameRunning });
+  installInput({ key, click, mute, activated: startSound, playing: () => M._sw_playing() === 1 });
   window.addEventListener('blur', onAway);
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) onAway();
