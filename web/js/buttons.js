@@ -2,7 +2,7 @@
 // captions, faces and places, shown and hidden as the model shows and hides them. On a touch
 // screen each is at least 44 x 44 CSS pixels, grown from where the game puts it.
 
-import { BUTTON, CLIENT } from './records.js';
+import { BUTTON, BUTTON_CHANGE, CLIENT } from './records.js';
 import { hex, out, text, wasm } from './wasm.js';
 
 export const buttons = ['Cmdstart', 'Cmdquit', 'Cmdnew'].map((id) => document.getElementById(id));
@@ -67,47 +67,28 @@ function fit(el, bounds) {
   el.style.top = top + 'px';
 }
 
-// Whether button b's caption bytes differ from those last shown; cheaper than decoding them.
-const shownCaptions = [null, null, null];
-function captionChanged(b, at, length) {
-  const base = wasm.M._sw_text() + at;
-  const was = shownCaptions[b];
-  const u8 = wasm.u8;
-  if (was && was.length === length) {
-    let same = true;
-    for (let i = 0; i < length && same; ++i) same = was[i] === u8[base + i];
-    if (same) return false;
-  }
-  shownCaptions[b] = u8.slice(base, base + length);
-  return true;
-}
-
-// Shows before it hides, so that a focused button that hides hands the focus to the one the same
-// event has just shown. Returns whether any button was shown or hidden.
+// The buttons the event changed, in the session's order: shown before hidden, so that a focused
+// button that hides hands the focus to one the same event has just shown. Returns whether any
+// button was shown or hidden.
 export function syncButtons(bounds, coarse) {
-  wasm.M._sw_buttons();
+  const n = wasm.M._sw_button_changes();
   const o = out(), a = wasm.i32;
   const focused = buttons.indexOf(document.activeElement);
-  const shown = [];
   let changed = false;
-  for (const pass of [1, 0]) {
-    for (let b = 0; b < 3; ++b) {
-      const r = o + BUTTON.size * b;
-      const visible = a[r + BUTTON.visible] === 1;
-      if (visible !== (pass === 1)) continue;
-      let refit = false;
-      if (captionChanged(b, a[r + BUTTON.textAt], a[r + BUTTON.textLength])) {
-        setCaption(buttons[b], text(a[r + BUTTON.textAt], a[r + BUTTON.textLength]));
-        refit = true;
-      }
-      if (buttons[b].hidden === visible) {
-        buttons[b].hidden = !visible;
-        refit = changed = true;
-      }
-      if (refit && visible && coarse) fit(buttons[b], bounds);
-      if (visible) shown.push(b);
+  for (let r = o; r < o + n; r += BUTTON_CHANGE.size) {
+    const el = buttons[a[r + BUTTON_CHANGE.which]], visible = a[r + BUTTON_CHANGE.visible] === 1;
+    let refit = false;
+    if (a[r + BUTTON_CHANGE.captionChanged]) {
+      setCaption(el, text(a[r + BUTTON_CHANGE.textAt], a[r + BUTTON_CHANGE.textLength]));
+      refit = true;
     }
+    if (el.hidden === visible) {
+      el.hidden = !visible;
+      refit = changed = true;
+    }
+    if (refit && visible && coarse) fit(el, bounds);
   }
-  if (focused >= 0 && buttons[focused].hidden && shown.length) buttons[shown[0]].focus();
+  const shown = buttons.findIndex((el) => !el.hidden);
+  if (focused >= 0 && buttons[focused].hidden && shown >= 0) buttons[shown].focus();
   return changed;
 }

@@ -159,7 +159,7 @@ function onWake() {
   const begun = performance.now();
   wake = 0;
   ++stats.wakes;
-  wasm.M._sw_catch_up(now());
+  wasm.M._sw_wake(now());
   afterEvent();
   const spent = performance.now() - begun;
   stats.wakeMs += spent;
@@ -186,8 +186,7 @@ function mute() {
 
 // Out of sight or out of focus, a game in play pauses as F12 pauses it; F12 or P resumes it.
 function onAway() {
-  wasm.M._sw_catch_up(now());
-  if (wasm.M._sw_playing()) wasm.M._sw_key(KEY.f12, 0, now());
+  wasm.M._sw_away(now());
   afterEvent();
 }
 

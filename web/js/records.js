@@ -19,6 +19,8 @@ export const BOX = layout(4, 'x', 'y', 'width', 'height');
 // sw_buttons: Start, Quit and New game, one after the other; the caption marks its access key '&'.
 export const BUTTON = layout(0, 'visible', 'left', 'top', 'width', 'height', 'face', 'textAt',
                              'textLength');
+// sw_button_changes: the buttons the last event changed, in the order to apply them.
+export const BUTTON_CHANGE = layout(0, 'which', 'visible', 'captionChanged', 'textAt', 'textLength');
 export const KEY_TARGET = layout(0, 'left', 'top', 'width', 'height');
 // sw_state, for the page's tests.
 export const STATE = layout(0, 'score', 'lives', 'paused', 'now', 'dropped');

@@ -74,6 +74,7 @@ export function startSound() {
   sound.setupMs = performance.now() - begun;
   sound.awake = c.state === 'running';
   if (!sound.awake) wakeSound();
+  M._sw_sound_output();  // the session picks sounds from now on
 }
 
 function wakeSound() {
@@ -147,10 +148,10 @@ function play(index, group) {
   if (sound.log.length > 64) sound.log.shift();
 }
 
-// The cues of the event just handled; passed by unheard while there is no sound or it is muted.
+// The sounds the session picked for the event just handled (none while there is no sound or it
+// is muted).
 export function playCues() {
-  const heard = sound.ctx !== null && !sound.muted;
-  const n = wasm.M._sw_cues(heard ? 1 : 0);
+  const n = wasm.M._sw_cues();
   if (!n) return;
   const at = wasm.M._sw_cue_out() >> 2;
   const a = wasm.i32;
@@ -163,7 +164,7 @@ export function playCues() {
 
 // M, or the sound button: the game never sees it. Returns whether the sound is now off.
 export function toggleMute() {
-  sound.muted = !sound.muted;
+  sound.muted = wasm.M._sw_toggle_mute() === 1;
   if (sound.muted && sound.ctx) stopAll();
   document.title = sound.muted ? 'Spookwick (muted)' : 'Spookwick';
   return sound.muted;
