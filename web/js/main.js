@@ -1,8 +1,8 @@
 // The page's life: lays the page out before the game file has loaded, loads it, starts the game,
 // hands it the wall clock and the player's input, and keeps what the page shows beside the
 // picture in step: the buttons, the bar (the hint, and on a touch screen the pause and sound
-// buttons), the live region, the screen's wake lock. It holds no rule of the game; the model
-// (spookwick.wasm, through the functions of web/bindings.cpp) does.
+// buttons), the live region, the screen's wake lock. It holds no rule of the game: the desktop's
+// game session does, in spookwick.wasm, through the functions of web/bindings.cpp.
 //
 // Like the desktop window it sleeps between the ticks that can change the screen: after every
 // event it arms one timeout for the next such tick and draws only the boxes that changed. On the
