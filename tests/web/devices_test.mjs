@@ -178,6 +178,31 @@ try {
     await context.close();
   }
 
+  // --- A touch screen turned and resized across the range: always all in view, finger-sized --
+  {
+    const context = await contextFor(browser, DEVICES[0]);
+    const page = await open(context, server.url, []);
+    const wrong = [];
+    for (const [width, height] of [[320, 480], [480, 320], [360, 640], [640, 360], [414, 896],
+                                   [896, 414], [600, 960], [1024, 768], [1366, 1024], [2160, 3840],
+                                   [3840, 2160]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction((w) => window.innerWidth === w &&
+                                   document.getElementById('board').getBoundingClientRect().right <= w + 0.5,
+                                 width, { timeout: 3000 }).catch(() => {});
+      await sleep(50);
+      const g = await page.evaluate(geometry);
+      const bad = [...g.pictures, ...g.buttons].filter((b) => !inView(g, b)).map((b) => b.id);
+      const small = g.buttons.filter((b) => b.width < 44 || b.height < 44).map((b) => b.id);
+      if (g.scrollable || bad.length || small.length || g.pictures.length === 0) {
+        wrong.push(`${width}x${height}: ${g.scrollable ? 'scrolls ' : ''}${bad.join(' ')} ${small.join(' ')}`);
+      }
+    }
+    check(wrong.length === 0, 'a touch screen from 320 x 480 to 3840 x 2160, either way up: all in ' +
+          'view, nothing scrolls, the buttons finger-sized', wrong.join('; '));
+    await context.close();
+  }
+
   // --- A notched phone on its side: the picture and the buttons keep clear of the insets ------
   {
     const context = await contextFor(browser, DEVICES[1]);
@@ -234,7 +259,7 @@ try {
     // A short drag is no swipe: it must not reach the game as a key.
     const g = await page.evaluate(geometry);
     check(!g.scrollable, 'phone: the swipes scrolled nothing');
-    const spoken = await page.evaluate(() => document.getElementById('live').textContent);
+    const spoken = await page.evaluate(() => document.getElementById('live').textContent.replace(/\s+/g, ' ').trim());
     const score = (await state(page)).score;
     check(spoken.includes(`Score: ${score}`) || (await waitFor(page, () => {
       const s = window.spookwick.state().score;
