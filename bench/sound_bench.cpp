@@ -10,6 +10,7 @@
 #include "sound/cue_sounds.h"
 #include "sound/cues.h"
 #include "sound/mixer.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -52,7 +53,7 @@ void BM_CueWatcherAfterEvent(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         frm.advance(30);
-        if (++tick % 20 == 0) frm.Pic1_KeyDown(37 + tick / 20 % 4, 0);
+        if (++tick % 20 == 0) frm.Pic1_KeyDown(key::left + tick / 20 % 4, 0);
         cues.clear();
         state.ResumeTiming();
         watcher.afterEvent(frm, cues);

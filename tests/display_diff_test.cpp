@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/display_diff.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -266,7 +267,7 @@ TEST(DisplayDiff, FixedObjectsNeverChangeThroughManyGames) {
         if (frm.Cmdstart.visible) frm.Cmdstart_Click();
         const double r = keys.next();
         if (r < 0.05) frm.Pic1_KeyDown(arrows[static_cast<int>(keys.next() * 4)], 0);
-        if (r > 0.9995) frm.Pic1_KeyDown(123, 0);  // pause, resumed by the next one
+        if (r > 0.9995) frm.Pic1_KeyDown(key::f12, 0);  // pause, resumed by the next one
         if (r > 0.999 && r <= 0.9995 && frm.Cmdquit.visible) frm.Cmdquit_Click();
         frm.advance(30);
         if (step % 500 == 0) {

@@ -16,6 +16,7 @@
 #include "qt/fonts.h"
 #include "qt/game_window.h"
 #include "qt_app.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(FontsTest, EveryCaptionFitsItsBox) {
     window.refresh();
     checkLabels("countdown");
     frm.advance(3000);
-    frm.Pic1_KeyDown(123, 0);  // F12
+    frm.Pic1_KeyDown(key::f12, 0);
     window.refresh();
     checkLabels("paused");
     frm.Lblscore2.caption = numberCaption(99999);

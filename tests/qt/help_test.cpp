@@ -21,6 +21,7 @@
 #include "qt_app.h"
 #include "tools/player_bot.h"
 #include "tools/state_hash.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -34,7 +35,7 @@ using testkit::Temperament;
 void toPlay(Frmhw& f) {
     f.Cmdstart_Click();
     f.advance(3000);
-    f.Pic1_KeyDown(37, 0);
+    f.Pic1_KeyDown(key::left, 0);
     f.advance(600);
 }
 
@@ -54,7 +55,7 @@ const Moment kMoments[] = {
     {"paused",
      [](Frmhw& f) {
          toPlay(f);
-         f.Pic1_KeyDown(123, 0);
+         f.Pic1_KeyDown(key::f12, 0);
      }},
     {"death",
      [](Frmhw& f) {
@@ -94,7 +95,7 @@ TEST_F(HelpTest, F1OpensPausingAsF12DoesAndEachClosingKeyClosesIt) {
         Frmhw reference(twinRandom);
         m.reach(reference);
         const bool pauses = reference.Pic1.enabled && reference.gs.gamestarted == 1;
-        if (pauses) reference.Pic1_KeyDown(123, 0);
+        if (pauses) reference.Pic1_KeyDown(key::f12, 0);
         const std::uint64_t expected = stateHash(reference);
         EXPECT_EQ(pauses, std::string(m.name) == "play");
 

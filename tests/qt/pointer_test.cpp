@@ -12,6 +12,7 @@
 
 #include "qt/game_window.h"
 #include "qt_app.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -25,7 +26,7 @@ QScreen* screenNamed(const char* name) {
 void toPlay(Frmhw& f) {
     f.Cmdstart_Click();
     f.advance(3000);
-    f.Pic1_KeyDown(37, 0);
+    f.Pic1_KeyDown(key::left, 0);
     f.advance(600);
 }
 
@@ -76,12 +77,12 @@ TEST_F(PointerTest, InPlayStillnessHidesThePointerAndMotionShowsIt) {
     QTest::qWait(2200);
     EXPECT_TRUE(blank(window));
     // Pause shows it at once and keeps it.
-    frm.Pic1_KeyDown(123, 0);
+    frm.Pic1_KeyDown(key::f12, 0);
     window.refresh();
     EXPECT_FALSE(blank(window)) << "paused";
     EXPECT_FALSE(still(window)->isActive());
     // Play again, then leaving full screen shows it.
-    frm.Pic1_KeyDown(123, 0);
+    frm.Pic1_KeyDown(key::f12, 0);
     window.refresh();
     EXPECT_TRUE(still(window)->isActive());
     window.showNormal();
@@ -102,7 +103,7 @@ TEST_F(PointerTest, ThePointerStaysOnTheStillScreensAndInAWindow) {
         {"paused",
          [](Frmhw& f) {
              toPlay(f);
-             f.Pic1_KeyDown(123, 0);
+             f.Pic1_KeyDown(key::f12, 0);
          },
          true},
         {"game over",

@@ -23,6 +23,7 @@
 #include "qt/board_fit.h"
 #include "qt/board_view.h"
 #include "qt/game_window.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -95,9 +96,9 @@ void playEverything(Frmhw& frm, int steps, const std::function<void(int)>& each)
             if (step % 270 == 60) frm.vihollinenheikoksi3();
             if (step % 410 == 200) frm.viholliskuolema1();
             if (step % 700 == 400) frm.pelaajakuolema();
-            if (step % 600 == 300) frm.Pic1_KeyDown(123, 0);
+            if (step % 600 == 300) frm.Pic1_KeyDown(key::f12, 0);
         } else if (frm.Lblpause2.visible && step % 600 == 320) {
-            frm.Pic1_KeyDown(123, 0);
+            frm.Pic1_KeyDown(key::f12, 0);
         }
         if (step % 1500 == 1400 && frm.Cmdquit.visible) frm.Cmdquit_Click();
         if (step % 1500 == 1450 && frm.Cmdnew.visible) frm.Cmdnew_Click();

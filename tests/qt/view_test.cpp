@@ -17,6 +17,7 @@
 #include "qt/board_view.h"
 #include "frontend/display_diff.h"
 #include "qt/game_window.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(WindowTest, PaintingOnlyWhatChangedMatchesAFullRepaint) {
     int repainted = 0;
     for (int step = 0; step < 2400; ++step) {
         if (step == 10 || step == 1700) frm.Cmdstart_Click();
-        if (step == 600 || step == 640) frm.Pic1_KeyDown(123, 0);  // pause and resume
+        if (step == 600 || step == 640) frm.Pic1_KeyDown(key::f12, 0);  // pause and resume
         if (step == 1500 && frm.Cmdquit.visible) frm.Cmdquit_Click();
         if (step == 1600 && frm.Cmdnew.visible) frm.Cmdnew_Click();
         if (keys.next() < 0.04) frm.Pic1_KeyDown(arrows[static_cast<int>(keys.next() * 4)], 0);
@@ -211,10 +212,10 @@ TEST_F(WindowTest, NothingIsInvalidatedWhileNothingVisibleChanges) {
     EXPECT_TRUE(window.refresh().isEmpty());
 
     startAndCountDown();
-    frm.Pic1_KeyDown(37, 0);
+    frm.Pic1_KeyDown(key::left, 0);
     frm.advance(30);
     EXPECT_FALSE(window.refresh().isEmpty());  // the boy's first step
-    frm.Pic1_KeyDown(123, 0);
+    frm.Pic1_KeyDown(key::f12, 0);
     EXPECT_TRUE(window.refresh().intersects(toQRect(labelBox(frm.Lblpause2.style))));
     frm.advance(5000);
     EXPECT_TRUE(window.refresh().isEmpty());

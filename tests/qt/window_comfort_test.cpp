@@ -18,6 +18,7 @@
 #include "qt_app.h"
 #include "qt/game_window.h"
 #include "tools/state_hash.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -57,7 +58,7 @@ struct Moment {
 void toPlay(Frmhw& f) {
     f.Cmdstart_Click();
     f.advance(3000);
-    f.Pic1_KeyDown(37, 0);
+    f.Pic1_KeyDown(key::left, 0);
     f.advance(600);
 }
 
@@ -65,7 +66,7 @@ const Moment kMoments[] = {
     {"title", [](Frmhw&) {}, false},
     {"countdown", [](Frmhw& f) { f.Cmdstart_Click(); f.advance(1500); }, false},
     {"play", toPlay, true},
-    {"paused", [](Frmhw& f) { toPlay(f); f.Pic1_KeyDown(123, 0); }, false},
+    {"paused", [](Frmhw& f) { toPlay(f); f.Pic1_KeyDown(key::f12, 0); }, false},
     {"death", [](Frmhw& f) { toPlay(f); f.pelaajakuolema(); f.advance(300); }, false},
     {"game over", [](Frmhw& f) { toPlay(f); f.Cmdquit_Click(); }, false},
 };
@@ -97,8 +98,8 @@ TEST_F(ComfortTest, NoButtonHoldsTheFocusWhileAGameRuns) {
         const std::pair<const char*, std::function<void()>> stages[] = {
             {"countdown", [&] { frm.advance(1000); }},
             {"play", [&] { frm.advance(2100); }},
-            {"pause", [&] { frm.Pic1_KeyDown(123, 0); }},
-            {"death", [&] { frm.Pic1_KeyDown(123, 0); frm.pelaajakuolema(); frm.advance(100); }},
+            {"pause", [&] { frm.Pic1_KeyDown(key::f12, 0); }},
+            {"death", [&] { frm.Pic1_KeyDown(key::f12, 0); frm.pelaajakuolema(); frm.advance(100); }},
         };
         for (const auto& [stage, reach] : stages) {
             SCOPED_TRACE(stage);
@@ -304,7 +305,7 @@ TEST_F(ComfortTest, WindowEventsNeverReachTheGameButAsPauses) {
                 frm.Pic1_KeyDown(arrows[static_cast<int>(keys.next() * 4)], 0);
             if (step % 200 == 150 && frm.Pic1.enabled && frm.gs.gamestarted == 1)
                 frm.pelaajakuolema();
-            if (frm.Lblpause2.visible && step % 37 == 0) frm.Pic1_KeyDown(123, 0);
+            if (frm.Lblpause2.visible && step % 37 == 0) frm.Pic1_KeyDown(key::f12, 0);
             window.refresh();
             if (step % 7 == 0) {
                 const bool pauses = frm.Pic1.enabled && frm.gs.gamestarted == 1;
@@ -336,7 +337,7 @@ TEST_F(ComfortTest, WindowEventsNeverReachTheGameButAsPauses) {
                         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
                     }
                 } else if (away && pauses) {
-                    frm.Pic1_KeyDown(123, 0);
+                    frm.Pic1_KeyDown(key::f12, 0);
                 }
                 if (away && pauses) log.push_back("paused at " + std::to_string(frm.now()));
             }

@@ -30,6 +30,7 @@
 #include "frontend/display_diff.h"
 #include "qt/game_window.h"
 #include "tools/state_hash.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -334,7 +335,7 @@ void showKeysLeaking(Frmhw& frm) { frm.Imgplayer.picture = frm.Imgpelaaja4.pictu
 void playing(Frmhw& frm) {
     frm.Cmdstart_Click();
     frm.advance(3000);
-    frm.Pic1_KeyDown(37, 0);
+    frm.Pic1_KeyDown(key::left, 0);
     frm.advance(600);
     showKeysLeaking(frm);
 }
@@ -348,7 +349,7 @@ const Situation kSituations[] = {
     {"ready", [](Frmhw&) {}},
     {"countdown", [](Frmhw& f) { f.Cmdstart_Click(); f.advance(1500); }},
     {"playing", [](Frmhw& f) { playing(f); }},
-    {"paused", [](Frmhw& f) { playing(f); f.Pic1_KeyDown(123, 0); showKeysLeaking(f); }},
+    {"paused", [](Frmhw& f) { playing(f); f.Pic1_KeyDown(key::f12, 0); showKeysLeaking(f); }},
     {"dying", [](Frmhw& f) { playing(f); f.pelaajakuolema(); f.advance(600); }},
     {"game over", [](Frmhw& f) { playing(f); f.Cmdquit_Click(); }},
 };

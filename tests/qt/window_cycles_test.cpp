@@ -16,6 +16,7 @@
 #include "memory_check.h"
 #include "qt/board_view.h"
 #include "qt/game_window.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -122,13 +123,13 @@ TEST(WindowCycles, AHundredRoundsOfWindowEventsLeaveMemoryAsTheFirst) {
         QCoreApplication::processEvents();
         window.activateWindow();
         QCoreApplication::processEvents();
-        if (frm.Lblpause2.visible) frm.Pic1_KeyDown(123, 0);
+        if (frm.Lblpause2.visible) frm.Pic1_KeyDown(key::f12, 0);
         if (frm.Cmdnew.visible) frm.Cmdnew_Click();
         if (frm.Cmdstart.visible) {
             frm.Cmdstart_Click();
             frm.advance(3000);
         }
-        frm.Pic1_KeyDown(37 + i % 4, 0);
+        frm.Pic1_KeyDown(key::left + i % 4, 0);
         frm.advance(300);
         window.refresh();
         QCoreApplication::processEvents();
