@@ -9,7 +9,7 @@ a lower layer, never up and never sideways between the game's subsystems.
              Frmhw's handlers and routines by subsystem, and the window's layout
   frontend   what every front-end shares: the display diff, the wall-clock pacing
   sound      the cues heard, named from the model; their synthesis and mixing
-  qt         the Qt view
+  qt, audio  the Qt view; the sound output to PulseAudio
   app        main
 
 Usage: check_layers.py [src-folder]; exit status 1 lists each include that points the wrong way."""
@@ -18,7 +18,7 @@ import re
 import sys
 
 LAYERS = [["vocab"], ["board"], ["core"], ["maze", "encounters", "objects", "layout"],
-          ["frontend", "sound"], ["qt"], ["app"]]
+          ["frontend", "sound"], ["qt", "audio"], ["app"]]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/[^"]+"', re.M)
 

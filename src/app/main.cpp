@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "audio/audio_out.h"
 #include "qt/game_window.h"
 
 namespace {
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
 
     QApplication::setStyle(QStringLiteral("Fusion"));
     spookwick::GameWindow window;
+    window.sound().setOutput(std::make_unique<spookwick::AudioOut>());
     window.show();
     return app.exec();
 }

@@ -5,20 +5,22 @@
 #include <QWidget>
 #include <chrono>
 
-#include "qt/audio_out.h"
 #include "sound/cue_sounds.h"
 
 namespace spookwick {
 
 GameSound::GameSound(QWidget& window, const Frmhw& frm, bool withOutput)
-    : window_(window), watcher_(frm) {
+    : window_(window), watcher_(frm), withOutput_(withOutput) {
     cues_.reserve(16);
     if (withOutput) {
-        out_ = std::make_unique<AudioOut>();
         window_.installEventFilter(this);
         const QByteArray trace = qgetenv("SPOOKWICK_SOUND_TRACE");
         if (!trace.isEmpty()) trace_ = std::fopen(trace.constData(), "w");
     }
+}
+
+void GameSound::setOutput(std::unique_ptr<SoundOutput> out) {
+    if (withOutput_) out_ = std::move(out);
 }
 
 GameSound::~GameSound() {
@@ -30,7 +32,9 @@ bool GameSound::eventFilter(QObject* watched, QEvent* event) {
     // the next turn of the event loop, after the frame is on the screen.
     if (watched == &window_ && event->type() == QEvent::UpdateRequest) {
         window_.removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { out_->start(); });
+        QTimer::singleShot(0, this, [this] {
+            if (out_) out_->start();
+        });
     }
     return false;
 }

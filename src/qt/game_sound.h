@@ -1,7 +1,8 @@
 #pragma once
 // The game's sound, as the window hears it: after every event it asks the cue watcher what
-// happened and has the audio output play it; M mutes and unmutes, and the window's title says so.
-// The output starts after the window's first frame, so that sound costs nothing before it.
+// happened and has the sound output play it; M mutes and unmutes, and the window's title says so.
+// The output is the program's to give (main gives the PulseAudio one); it starts after the
+// window's first frame, so that sound costs nothing before it.
 
 #include <QObject>
 #include <cstdio>
@@ -11,18 +12,19 @@
 #include "core/frmhw.h"
 #include "sound/cue_sounds.h"
 #include "sound/cues.h"
+#include "sound/sound_output.h"
 
 class QWidget;
 
 namespace spookwick {
 
-class AudioOut;
-
 class GameSound : public QObject {
 public:
-    // `withOutput` false: cues are named (and counted) but nothing is played; for tests that run
-    // windows without the wall clock.
+    // `withOutput` false: cues are named (and counted) but nothing is played, whatever output is
+    // given; for tests that run windows without the wall clock.
     GameSound(QWidget& window, const Frmhw& frm, bool withOutput);
+    // Where the sounds go; before the first frame. Without one the game is silent.
+    void setOutput(std::unique_ptr<SoundOutput> out);
     ~GameSound() override;
 
     void afterEvent(const Frmhw& frm);
@@ -30,7 +32,7 @@ public:
     bool muted() const { return muted_; }
     // How many cues were named since the window opened, muted or not.
     long cuesSoFar() const { return cuesSoFar_; }
-    const AudioOut* output() const { return out_.get(); }
+    const SoundOutput* output() const { return out_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +43,8 @@ private:
     QWidget& window_;
     CueWatcher watcher_;
     std::vector<Cue> cues_;
-    std::unique_ptr<AudioOut> out_;
+    std::unique_ptr<SoundOutput> out_;
+    bool withOutput_;
     bool muted_ = false;
     CueSoundPicker picker_;
     long cuesSoFar_ = 0;

@@ -12,23 +12,25 @@
 #include <cstdint>
 #include <thread>
 
+#include "sound/sound_output.h"
+
 namespace spookwick {
 
-class AudioOut {
+class AudioOut : public SoundOutput {
 public:
     AudioOut();
-    ~AudioOut();  // stops the thread and lets go of the server
+    ~AudioOut() override;  // stops the thread and lets go of the server
     AudioOut(const AudioOut&) = delete;
     AudioOut& operator=(const AudioOut&) = delete;
 
     // Starts the thread: it synthesises the sounds and connects. Later calls do nothing.
-    void start();
+    void start() override;
     // Requests for the audio thread; they never block. Before start() they are dropped.
-    void play(int sound, int group);
-    void stopAll();
+    void play(int sound, int group) override;
+    void stopAll() override;
 
     // What the thread last reported, for tests.
-    bool connected() const { return connected_.load(std::memory_order_relaxed); }
+    bool connected() const override { return connected_.load(std::memory_order_relaxed); }
     bool streaming() const { return streaming_.load(std::memory_order_relaxed); }
 
     struct Engine;  // the audio thread's own state (audio_out.cpp)

@@ -1,4 +1,4 @@
-#include "qt/audio_out.h"
+#include "audio/audio_out.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
