@@ -176,10 +176,20 @@ def play(program, kind, full, seconds, sound_server):
         wall = time.monotonic() - t0
         c1 = {k: cpu_ns(p) for k, p in pids.items()}
         w1 = {k: wakeups(p) for k, p in pids.items()}
+        sink_ms = None
+        deadline = time.monotonic() + 3
+        while kind == "sound" and sink_ms is None and time.monotonic() < deadline:
+            # The latency the game's stream set the sink to, read while a stream of it is open.
+            if sound_server.game_stream() is not None:
+                for line in sound_server.pactl("list", "sinks").stdout.splitlines():
+                    if "configured" in line:
+                        sink_ms = int(line.split("configured")[1].split()[0]) / 1000.0
+            d.key(random.choice(["Left", "Right", "Up", "Down"]))
+            time.sleep(0.1)
         alive = True
         if kind != "floor":
             alive = button_face(d.shot(), scaled(QUIT_BUTTON, size), is_magenta)
-    fig = {"size": "%dx%d" % size, "alive": alive}
+    fig = {"size": "%dx%d" % size, "alive": alive, "sink_ms": sink_ms}
     for k in pids:
         fig[k + "_cpu"] = 100.0 * (c1[k] - c0[k]) / (wall * 1e9)
         fig[k + "_wake"] = (w1[k] - w0[k]) / wall
@@ -220,14 +230,18 @@ def latency(program, sound_server, seconds):
                "SPOOKWICK_SOUND_TRACE": trace}
         with Desktop(program, env) as d:
             time.sleep(1.5)
-            d.key("alt+s")
-            t_end = time.monotonic() + COUNTDOWN_S + seconds
-            keys = ["Right", "Down", "Left", "Up"]
-            i = 0
-            while time.monotonic() < t_end:
-                d.key(keys[i % 4])
-                i += 1
-                time.sleep(0.4)
+            rng = random.Random(5)
+            for game in range(3):
+                if game:
+                    d.key("alt+q")
+                    time.sleep(0.5)
+                    d.key("alt+n")
+                    time.sleep(0.5)
+                d.key("alt+s")
+                t_end = time.monotonic() + COUNTDOWN_S + seconds / 3
+                while time.monotonic() < t_end:
+                    d.key(rng.choice(["Left", "Right", "Up", "Down"]))
+                    time.sleep(0.2)
             time.sleep(0.5)
         cues = []
         for line in open(trace):
@@ -308,27 +322,47 @@ def main():
             muted_floor = fig(r, "muted", False, "prog_cpu") / fig(r, "floor", False, "prog_cpu")
             full_win = fig(r, "muted", True, "prog_cpu") / fig(r, "muted", False, "prog_cpu")
             floor_full = fig(r, "floor", True, "prog_cpu") / fig(r, "floor", False, "prog_cpu")
+            # The sound server's own cost with no client is the floor run's figure.
             sound_pts = [(fig(r, "sound", fu, "prog_cpu") + fig(r, "sound", fu, "snd_cpu")) -
                          (fig(r, "muted", fu, "prog_cpu") + fig(r, "muted", fu, "snd_cpu"))
                          for fu in (False, True)]
-            srv_wake = [fig(r, "sound", fu, "snd_wake") - fig(r, "muted", fu, "snd_wake")
+            sound_pts_idle = [(fig(r, "sound", fu, "prog_cpu") + fig(r, "sound", fu, "snd_cpu")) -
+                              (fig(r, "muted", fu, "prog_cpu") + fig(r, "floor", fu, "snd_cpu"))
+                              for fu in (False, True)]
+            srv_wake = [fig(r, "sound", fu, "snd_wake") - fig(r, "floor", fu, "snd_wake")
                         for fu in (False, True)]
+            srv_wake_muted = [fig(r, "muted", fu, "snd_wake") - fig(r, "floor", fu, "snd_wake")
+                              for fu in (False, True)]
             ff = frames[r]
-            print("  round %d: muted/floor %.2fx (full screen %.2fx); full/windowed muted %.2fx "
-                  "(floor %.2fx); game+server with sound over muted +%.2f / +%.2f points; "
-                  "server wake-ups/s for the stream %.0f / %.0f; first frame game/floor %.2fx" % (
-                      r + 1, muted_floor,
-                      fig(r, "muted", True, "prog_cpu") / fig(r, "floor", True, "prog_cpu"),
-                      full_win, floor_full, sound_pts[0], sound_pts[1], srv_wake[0], srv_wake[1],
-                      statistics.median(ff[game]) / statistics.median(ff[floor])))
+            print("  round %d, windowed / full screen:" % (r + 1))
+            print("    muted / floor               %.2fx / %.2fx" % (
+                muted_floor, fig(r, "muted", True, "prog_cpu") / fig(r, "floor", True, "prog_cpu")))
+            print("    full / windowed             muted %.2fx, floor %.2fx" % (full_win, floor_full))
+            print("    game + sound server, sound on, over muted play: +%.2f / +%.2f points "
+                  "(over the muted game beside an idle server: +%.2f / +%.2f)" % (
+                      sound_pts[0], sound_pts[1], sound_pts_idle[0], sound_pts_idle[1]))
+            print("    sound server wake-ups/s for the game's stream (over its idle rate): "
+                  "sound on %.0f / %.0f, muted %.0f / %.0f" % (
+                      srv_wake[0], srv_wake[1], srv_wake_muted[0], srv_wake_muted[1]))
+            print("    first frame game / floor    %.2fx (medians %.1f / %.1f ms)" % (
+                statistics.median(ff[game]) / statistics.median(ff[floor]),
+                statistics.median(ff[game]), statistics.median(ff[floor])))
         sys.stdout.flush()
 
+        sinks = [f["sink_ms"] for _, k, _, f in results if k == "sound" and f["sink_ms"]]
+        sink_ms = max(sinks) if sinks else 0.0
         delays, sent = latency(game, server, args.latency_seconds)
-        print("\ncue to sink, ms, %d of %d cues matched to an onset:" % (len(delays), sent))
+        print("\ncue to sink, ms, %d of %d cues matched to an onset (a cue whose sound starts "
+              "while another still sounds has no onset of its own):" % (len(delays), sent))
         if delays:
             print("  min %.1f  p50 %.1f  p90 %.1f  p95 %.1f  p99 %.1f  max %.1f" % (
                 min(delays), pct(delays, 50), pct(delays, 90), pct(delays, 95), pct(delays, 99),
                 max(delays)))
+            # The recorder makes the null sink pass every millisecond; in play the game's stream
+            # sets it to pass every sink_ms, and a sound card holds that much more.
+            print("  the sink's latency in play, set by the game's stream: %.1f ms; cue to sink "
+                  "with it added, p95 %.1f, max %.1f" % (sink_ms, pct(delays, 95) + sink_ms,
+                                                      max(delays) + sink_ms))
             edges = [0, 5, 10, 15, 20, 25, 30, 35, 40, 50, 75, 100, 300]
             hist = ["%d-%d: %d" % (a, b, sum(1 for v in delays if a <= v < b))
                     for a, b in zip(edges, edges[1:])]

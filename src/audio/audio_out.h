@@ -4,8 +4,8 @@
 // is asked to play. The game's thread only drops a request in a queue and nudges the thread with
 // an eventfd: it never waits for the audio thread, the server or a lock.
 //
-// While nothing plays the stream is corked and the thread sleeps in poll with no timer, so the
-// process sleeps. A server that goes away is noticed through its socket; the next request after a
+// Between sounds nothing is written and the stream runs dry; after a moment of silence it is
+// closed, and the thread sleeps in poll with no timer, so the process and the sound server sleep. A server that goes away is noticed through its socket; the next request after a
 // second or more connects again. With no server the game plays silently, and says so once.
 
 #include <atomic>
