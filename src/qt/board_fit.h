@@ -46,6 +46,10 @@ public:
     // The device pixels a logical region covers, rounded outwards.
     QRegion device(const QRegion& logical) const;
 
+    // Board pixels that hold every box whose device pixels meet `device`: a cheap first test for
+    // what a repaint touches, in the board's own integers (a margin covers the rounding).
+    PixelBox covering(const QRect& device) const;
+
     // The board's top-left corner in device pixels.
     int originX() const { return originX_; }
     int originY() const { return originY_; }
