@@ -41,9 +41,9 @@ import xgame  # noqa: E402
 
 xgame.SCREEN = (1920, 1080)
 
-from xgame import Screenshot, button_face, is_green, is_magenta, px, start_x_server, stop  # noqa: E402
+from xgame import Screenshot, button_face, is_magenta, px, start_x_server, stop  # noqa: E402
 from xgame import xdotool  # noqa: E402
-from sound_test import LOUD, RATE, Recorder, SoundServer  # noqa: E402,F401
+from sound_test import Recorder, SoundServer  # noqa: E402
 
 START_BUTTON = (px(5760), px(4680), px(2775), px(495))
 QUIT_BUTTON = (px(13440), px(8880), px(615), px(255))
@@ -337,7 +337,8 @@ def main():
             print("  round %d, windowed / full screen:" % (r + 1))
             print("    muted / floor               %.2fx / %.2fx" % (
                 muted_floor, fig(r, "muted", True, "prog_cpu") / fig(r, "floor", True, "prog_cpu")))
-            print("    full / windowed             muted %.2fx, floor %.2fx" % (full_win, floor_full))
+            print("    full / windowed             muted %.2fx, floor %.2fx" % (full_win,
+                                                                         floor_full))
             print("    game + sound server, sound on, over muted play: +%.2f / +%.2f points "
                   "(over the muted game beside an idle server: +%.2f / +%.2f)" % (
                       sound_pts[0], sound_pts[1], sound_pts_idle[0], sound_pts_idle[1]))

@@ -195,7 +195,8 @@ struct AudioOut::Engine {
         // it to one request, however much room the server offers.
         const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
         const std::size_t queued = attr && attr->tlength > bytes ? attr->tlength - bytes : 0;
-        const std::size_t room = bytesOf(kBufferMs / 2) > queued ? bytesOf(kBufferMs / 2) - queued : 0;
+        const std::size_t most = bytesOf(kBufferMs / 2);
+        const std::size_t room = most > queued ? most - queued : 0;
         const std::size_t wanted = std::min(frames, room / sizeof(std::int16_t));
         if (wanted == 0) return;
         void* data = nullptr;

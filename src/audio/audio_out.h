@@ -5,8 +5,9 @@
 // an eventfd: it never waits for the audio thread, the server or a lock.
 //
 // Between sounds nothing is written and the stream runs dry; after a moment of silence it is
-// closed, and the thread sleeps in poll with no timer, so the process and the sound server sleep. A server that goes away is noticed through its socket; the next request after a
-// second or more connects again. With no server the game plays silently, and says so once.
+// closed, and the thread sleeps in poll with no timer, so the process and the sound server sleep.
+// A server that goes away is noticed through its socket; the next request after a second or more
+// connects again. With no server the game plays silently, and says so once.
 
 #include <atomic>
 #include <cstdint>

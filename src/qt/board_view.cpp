@@ -119,8 +119,17 @@ void BoardView::paintEvent(QPaintEvent* event) {
     for (const Line* l : parts_.lines) {
         if (l->visible && exposed(lineBox(*l))) paintLine(p, *l);
     }
+    // The same first test in twips for the sprites, most of them candies, before their boxes.
+    const int nearLeft = near.x * kTwipsPerPixel;
+    const int nearRight = (near.x + near.width) * kTwipsPerPixel;
+    const int nearTop = near.y * kTwipsPerPixel;
+    const int nearBottom = (near.y + near.height) * kTwipsPerPixel;
     for (const Sprite* s : parts_.sprites) {
-        if (s->visible && exposed(spriteBox(*s))) paintSprite(p, *s);
+        if (!s->visible || s->left >= nearRight || s->left + s->width <= nearLeft ||
+            s->top >= nearBottom || s->top + s->height <= nearTop) {
+            continue;
+        }
+        if (exposed(spriteBox(*s))) paintSprite(p, *s);
     }
     for (const Label* l : parts_.labels) {
         if (l->visible && exposed(labelBox(l->style))) paintLabel(p, boardSpace, *l);
