@@ -364,7 +364,7 @@ def main():
             print("  the sink's latency in play, set by the game's stream: %.1f ms; cue to sink "
                   "with it added, p95 %.1f, max %.1f" % (sink_ms, pct(delays, 95) + sink_ms,
                                                       max(delays) + sink_ms))
-            edges = [0, 5, 10, 15, 20, 25, 30, 35, 40, 50, 75, 100, 300]
+            edges = [-5, 0, 5, 10, 15, 20, 25, 30, 35, 40, 50, 75, 100, 300]
             hist = ["%d-%d: %d" % (a, b, sum(1 for v in delays if a <= v < b))
                     for a, b in zip(edges, edges[1:])]
             print("  " + ", ".join(h for h in hist if not h.endswith(": 0")))
