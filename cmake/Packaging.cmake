@@ -5,7 +5,7 @@
 # The program is built the way Debian builds its packages' programs (what dpkg-buildflags gives
 # with hardening=+all): fortified libc calls, stack protector, and a read-only GOT after start.
 if(NOT SPOOKWICK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  foreach(target spookwick_game spookwick_view spookwick)
+  foreach(target spookwick_game spookwick_view spookwick_command_line spookwick)
     target_compile_options(${target} PRIVATE -fstack-protector-strong
       $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
   endforeach()
@@ -40,5 +40,8 @@ game. Now and then an object turns up below the pen: walk onto it and it sends
 a helper that kills, weakens or slows the monsters it meets.
 
 The game runs natively on Wayland and on X11.")
+
+# No package without the tools that make its Depends right (see PackageTools.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageTools.cmake)
 
 include(CPack)

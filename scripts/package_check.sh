@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it the way a distribution and a player would:
-#  1. configure and build build/package, `cpack -G DEB`;
+#  1. build/package built and packed by scripts/package.sh (cmake, then `cpack -G DEB`);
 #  2. lintian (no error; warnings and notes are listed), appstreamcli validate --pedantic --no-net
 #     (no error, no warning) and desktop-file-validate on the packaged files;
 #  3. apt installs the package; the installed /usr/games/spookwick opens its window under Xvfb
@@ -24,20 +24,13 @@ apt_get() {
 step() { printf '\n== %s (at %d s)\n' "$1" $((SECONDS - started)); }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-build=build/package
 work=$(mktemp -d /tmp/spookwick-package-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-step "building the package"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPOOKWICK_BUILD_TESTS=OFF \
-      -DSPOOKWICK_BUILD_BENCH=OFF > /dev/null
-cmake --build "$build" -j"$(nproc)" > /dev/null
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-deb="$build/spookwick_${version}_amd64.deb"
-rm -f "$deb"
-(cd "$build" && cpack -G DEB > /dev/null)
-[ -f "$deb" ] || fail "cpack did not make $deb"
-deb=$(realpath "$deb")
+step "building the package (scripts/package.sh)"
+deb=$(scripts/package.sh | tail -n 1) || fail "scripts/package.sh"
+[ -f "$deb" ] || fail "scripts/package.sh did not make a package"
+version=$(dpkg-deb -f "$deb" Version)
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 dpkg-deb -f "$deb" Package Version Section Depends
 

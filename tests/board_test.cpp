@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "board/board.h"
 #include "board/rules.h"
@@ -101,6 +102,20 @@ TEST(Board, PermissionGridIsTwoWaySymmetricAndStaysOnTheGrid) {
     EXPECT_EQ(junctionAt(360, 8280), kRight | kUp);
     EXPECT_EQ(junctionAt(13560, 8280), kLeft | kUp);
     EXPECT_EQ(junctionAt(6360, 2280), 0);  // columns 10 and 12 hold no junction
+}
+
+TEST(Board, CellsOffTheGridHoldNothing) {
+    // Beyond the grid in one direction or both, and before it: no set, no junction, no candy.
+    const std::pair<int, int> cells[] = {{-1, 0},        {0, -1},        {-1, -1},          {kCols, 0},
+                                         {0, kRows},     {kCols, kRows}, {kCols - 1, kRows}, {kCols, kRows - 1},
+                                         {kCols + 5, 3}, {4, kRows + 5}};
+    for (const auto& [c, r] : cells) {
+        SCOPED_TRACE("cell (" + std::to_string(c) + ", " + std::to_string(r) + ")");
+        EXPECT_EQ(permitted(c, r), 0);
+        EXPECT_FALSE(isJunctionCell(c, r));
+        EXPECT_EQ(junctionAt(gridX(c), gridY(r)), 0);
+        EXPECT_EQ(candyAt(gridX(c), gridY(r)), -1);
+    }
 }
 
 TEST(Board, CandiesStandInReadingOrderOnTheMarkedCells) {

@@ -7,6 +7,7 @@
 
 #include "board/board.h"
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -145,7 +146,7 @@ TEST(Candies, WalkingRowNineEatsEveryCandyOnIt) {
     Game g;
     g.started().quiet();
     Frmhw& f = g.frm;
-    f.Pic1_KeyDown(39, 0);
+    f.Pic1_KeyDown(key::right, 0);
     g.ticks(100);  // right along row 9 to its end at (12960, 7080); a wall closes column 22 off
     // The candies of row 9 right of the start are gone, one point each; none left of it.
     EXPECT_EQ(f.Imgplayer.left, 12960);

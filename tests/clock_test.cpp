@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -122,6 +123,24 @@ TEST(Clock, IdlePenAndDeathTimersDoNotWakeTheView) {
 }
 
 
+TEST(Clock, TheEarliestOtherTickLeavesTheNoiseTimerOut) {
+    // The clock delivers the noise ticks in runs up to the next tick of any other timer: the run
+    // ends at the game tick, not at the noise timer's own next tick.
+    Timer noise{2, true}, gameTick{30, true}, off{1000, false};
+    Scheduler::Timers timers;
+    timers.fill(&off);
+    timers[Scheduler::kNoise] = &noise;
+    Scheduler clock;
+    clock.observe(timers, 0);
+    std::int64_t otherDue = 0;
+    EXPECT_EQ(clock.nextDue(timers, 100, otherDue), Scheduler::kNoise);
+    EXPECT_EQ(otherDue, 100) << "no other timer runs: the limit";
+    timers[2] = &gameTick;
+    clock.observe(timers, 0);
+    EXPECT_EQ(clock.nextDue(timers, 100, otherDue), Scheduler::kNoise);
+    EXPECT_EQ(otherDue, 30);
+}
+
 // ---- Faults in the clock's use: it stops with a message rather than spin -----------------------
 
 TEST(ClockDeathTest, ATimerThatCannotMoveTheClockOnStopsTheProgram) {
@@ -150,6 +169,8 @@ TEST(ClockDeathTest, ASlotOutsideTheTimerTableStopsTheProgram) {
     EXPECT_DEATH(g.frm.timerAt(22), "no timer in slot 22");
     EXPECT_DEATH(g.frm.timerAt(-1), "no timer in slot -1");
     EXPECT_DEATH((void)g.frm.nextTickOf(99), "no timer in slot 99");
+    // The message is one whole line, so that whatever is printed next starts a line of its own.
+    EXPECT_DEATH(g.frm.timerAt(22), "the timer table has slots 0\\.\\.21\n$");
     EXPECT_EQ(&g.frm.timerAt(21), &g.frm.Tmrkuolo5);
     EXPECT_EQ(&g.frm.timerAt(8), &g.frm.Tmre[0]);
     EXPECT_EQ(&g.frm.timerAt(16), &g.frm.Tmre[8]);
@@ -163,7 +184,7 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
     Frmhw original(random);
     original.Cmdstart_Click();
     original.advance(3000);
-    original.Pic1_KeyDown(37, 0);
+    original.Pic1_KeyDown(key::left, 0);
     original.advance(14000);
     ASSERT_GE(original.gs.outcount, 2);
     original.spotlightStart();
@@ -176,7 +197,7 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
         EXPECT_EQ(copy.nextTickOf(slot), original.nextTickOf(slot)) << "slot " << slot;
 
     // The copy plays on; the original stands still, its timers untouched.
-    copy.Pic1_KeyDown(40, 0);
+    copy.Pic1_KeyDown(key::down, 0);
     copy.advance(5000);
     EXPECT_EQ(copy.now(), original.now() + 5000);
     EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(before));
@@ -185,7 +206,7 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
     // The original, from the same stream, plays the same 5 s the same way.
     const SeededRandom afterCopy = random;
     random = atCopy;
-    original.Pic1_KeyDown(40, 0);
+    original.Pic1_KeyDown(key::down, 0);
     original.advance(5000);
     EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(copy.gs));
     EXPECT_EQ(original.Imgvih3.left, copy.Imgvih3.left);
@@ -214,7 +235,7 @@ TEST(Clock, ATimerAKeySwitchedOffAndTheCallerOnAgainTicksAFreshIntervalLater) {
     g.started().quiet();
     g.frm.advance(10);  // the game tick is due 20 ms from now
     ASSERT_EQ(g.frm.nextTickOf(2), g.frm.now() + 20);
-    g.frm.Pic1_KeyDown(123, 0);
+    g.frm.Pic1_KeyDown(key::f12, 0);
     g.frm.Tmr3.enabled = true;
     EXPECT_EQ(g.frm.nextTickOf(2), g.frm.now() + 30);
     g.frm.gs.canup = 7;

@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -117,13 +118,13 @@ TEST(GameFlow, PauseDuringTheCountdownStopsItToo) {
     f.advance(1000);
     ASSERT_EQ(f.Lblready.caption, "2");
     f.Pic1.enabled = true;
-    f.Pic1_KeyDown(123, 0);
+    f.Pic1_KeyDown(key::f12, 0);
     EXPECT_TRUE(f.Lblpause2.visible);
     EXPECT_FALSE(f.Tmr2.enabled);
     EXPECT_EQ(f.gs.pausemask[0], 1);
     f.advance(5000);
     EXPECT_EQ(f.Lblready.caption, "2");
-    f.Pic1_KeyDown(123, 0);
+    f.Pic1_KeyDown(key::f12, 0);
     EXPECT_TRUE(f.Tmr2.enabled);
     f.advance(999);
     EXPECT_EQ(f.Lblready.caption, "2");
@@ -157,17 +158,17 @@ TEST(GameFlow, PauseStopsExactlyTheRunningTimersAndResumeRestartsThem) {
     f.Tmr5.enabled = false;
     f.Tmr1.enabled = true;
     const std::vector<int> before = runningTimers(f);
-    f.Pic1_KeyDown(123, 0);
+    f.Pic1_KeyDown(key::f12, 0);
     EXPECT_TRUE(runningTimers(f).empty());
     EXPECT_TRUE(f.Lblpause2.visible);
     EXPECT_EQ(f.gs.gamestarted, 0);
     EXPECT_TRUE(f.Tmr1.enabled);
     const GameState frozen = f.gs;
-    f.Pic1_KeyDown(39, 0);  // arrows do nothing while paused
+    f.Pic1_KeyDown(key::right, 0);  // arrows do nothing while paused
     f.advance(60000);
     EXPECT_EQ(f.gs.pwant, frozen.pwant);
     EXPECT_EQ(f.gs.score, frozen.score);
-    f.Pic1_KeyDown(123, 0);
+    f.Pic1_KeyDown(key::f12, 0);
     EXPECT_EQ(runningTimers(f), before);
     EXPECT_FALSE(f.Lblpause2.visible);
     EXPECT_EQ(f.gs.gamestarted, 1);
@@ -178,7 +179,7 @@ TEST(GameFlow, QuitWhilePausedLeavesNoTimerForTheNextGame) {
     Game g;
     g.started();
     Frmhw& f = g.frm;
-    f.Pic1_KeyDown(123, 0);
+    f.Pic1_KeyDown(key::f12, 0);
     f.Cmdquit_Click();
     EXPECT_FALSE(f.Lblpause2.visible);
     EXPECT_TRUE(f.Lblgameover.visible);
@@ -296,7 +297,7 @@ TEST(GameFlow, KeysAfterGameOverDoNothing) {
     Frmhw& f = g.frm;
     f.Cmdquit_Click();
     const GameState before = f.gs;
-    for (int key : {37, 38, 39, 40, 123, 65}) f.Pic1_KeyDown(key, 0);
+    for (int key : {key::left, key::up, key::right, key::down, key::f12, 65}) f.Pic1_KeyDown(key, 0);
     EXPECT_EQ(f.gs.pwant, before.pwant);
     EXPECT_EQ(f.gs.gamestarted, before.gamestarted);
     EXPECT_FALSE(f.Lblpause2.visible);

@@ -10,6 +10,7 @@
 #include "board/board.h"
 #include "board/rules.h"
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -140,9 +141,9 @@ TEST(PenRelease, WalkTimesByTheClockAndATmr7TickInsideAWalkRemovesOneStep) {
         EXPECT_EQ(f.gs.outcount, 1);
         // Tmr8 keeps running, idle, and pause and resume keep it so.
         EXPECT_TRUE(f.Tmr8.enabled);
-        f.Pic1_KeyDown(123, 0);
+        f.Pic1_KeyDown(key::f12, 0);
         EXPECT_FALSE(f.Tmr8.enabled);
-        f.Pic1_KeyDown(123, 0);
+        f.Pic1_KeyDown(key::f12, 0);
         EXPECT_TRUE(f.Tmr8.enabled);
     }
 }
@@ -668,7 +669,7 @@ TEST(PlayerDeath, AnimationStepsEveryHalfSecondWithTheKeyboardDead) {
         EXPECT_TRUE(f.Tmrkuolo5.enabled);
         if (s.deathstep != 0) {
             // The keyboard is dead: no steering, no pause, no picture change.
-            for (int key : {37, 38, 39, 40, 123}) f.Pic1_KeyDown(key, 0);
+            for (int key : {key::left, key::up, key::right, key::down, key::f12}) f.Pic1_KeyDown(key, 0);
             EXPECT_EQ(f.gs.pwant, 0);
             EXPECT_EQ(f.gs.gamestarted, 1);
             EXPECT_FALSE(f.Lblpause2.visible);
@@ -678,7 +679,7 @@ TEST(PlayerDeath, AnimationStepsEveryHalfSecondWithTheKeyboardDead) {
     }
     EXPECT_NE(f.gs.entx[0], 360);  // the monster went on roaming
     // Keys work again after the respawn.
-    f.Pic1_KeyDown(39, 0);
+    f.Pic1_KeyDown(key::right, 0);
     EXPECT_EQ(f.gs.pwant, 1);
     EXPECT_TRUE(f.Imgplayer.picture == f.Imgpelaaja1.picture);
 }

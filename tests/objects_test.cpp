@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -241,7 +242,7 @@ TEST(Offer, PauseInEachStateStopsItsTimerAndResumeRestartsExactlyIt) {
         f.advance(static_cast<int>(pauseAt - f.now()));
         const GameState before = f.gs;
         const bool shown = f.Imgesine.visible;
-        f.Pic1_KeyDown(123, 0);
+        f.Pic1_KeyDown(key::f12, 0);
         std::vector<Timer*> loop{&f.Tmr4, &f.Tmr5, &f.Tmr6};
         for (Timer& t : f.Tmre) loop.push_back(&t);
         for (Timer* t : loop) EXPECT_FALSE(t->enabled);
@@ -249,7 +250,7 @@ TEST(Offer, PauseInEachStateStopsItsTimerAndResumeRestartsExactlyIt) {
         EXPECT_EQ(f.gs.itemno, before.itemno);
         EXPECT_EQ(f.gs.itemtime, before.itemtime);
         EXPECT_EQ(f.Imgesine.visible, shown);
-        f.Pic1_KeyDown(123, 0);
+        f.Pic1_KeyDown(key::f12, 0);
         for (Timer* t : loop) EXPECT_EQ(t->enabled, t == running);
         // The resumed timer starts a whole interval afresh.
         const int draws = g.random.draws;
@@ -405,7 +406,7 @@ TEST(ObjectUse, EnergyDrinkDoublesTheBoysStepFromTheCentreSpotAndNoMoverComes) {
     g.started().quiet();
     Frmhw& f = g.frm;
     takeAtNextTick(g, 8);
-    f.Pic1_KeyDown(39, 0);
+    f.Pic1_KeyDown(key::right, 0);
     f.advance(30);  // taken on the centre spot, then the first step at 120
     EXPECT_EQ(f.gs.entspeed[11], 120);
     EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), at(7080, 5880));
@@ -541,7 +542,7 @@ TEST(ObjectUse, GameThatEndsWithAnObjectInUseLeavesNothingForTheNextGame) {
         for (const Line& beam : f.Line2) EXPECT_FALSE(beam.visible);
         EXPECT_TRUE(f.Imgkytkina.visible && f.Imgkytkina.picture == f.Imgkytkin1.picture);
         // The boy walks off the start spot at the normal step.
-        f.Pic1_KeyDown(39, 0);
+        f.Pic1_KeyDown(key::right, 0);
         f.advance(30);
         EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), at(7020, 7080));
     }

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/frmhw.h"
+#include "core/timer_table.h"
 #include "tools/state_hash.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
-
-constexpr int kF12 = 123;
 
 // A game on a seeded source with the noise timer running, as the program runs.
 struct Play {
@@ -57,10 +57,10 @@ void reach(Frmhw& f, State s) {
         case State::Paused:
             f.Cmdstart_Click();
             f.advance(3000);
-            f.Pic1_KeyDown(37, 0);
+            f.Pic1_KeyDown(key::left, 0);
             f.advance(1011);
             if (s == State::Paused) {
-                f.Pic1_KeyDown(kF12, 0);
+                f.Pic1_KeyDown(key::f12, 0);
                 f.advance(500);
             }
             return;
@@ -132,8 +132,8 @@ std::vector<int> keyStorm(bool evenF12) {
     }
     for (int c = 0; c < 16; ++c) keys.push_back(c);
     int f12 = 0;
-    for (int k : keys) f12 += k == kF12 ? 1 : 0;
-    if ((f12 % 2 == 0) != evenF12) keys.back() = kF12;
+    for (int k : keys) f12 += k == key::f12 ? 1 : 0;
+    if ((f12 % 2 == 0) != evenF12) keys.back() = key::f12;
     return keys;
 }
 
@@ -147,16 +147,16 @@ struct KeyOutcome {
 KeyOutcome keyRules(bool paused, std::int32_t pwant, const std::vector<int>& keys) {
     int f12 = 0;
     for (int k : keys) {
-        if (k == kF12) {
+        if (k == key::f12) {
             paused = !paused;
             ++f12;
-        } else if (!paused && k == 37) {
+        } else if (!paused && k == key::left) {
             pwant = 3;
-        } else if (!paused && k == 38) {
+        } else if (!paused && k == key::up) {
             pwant = 4;
-        } else if (!paused && k == 39) {
+        } else if (!paused && k == key::right) {
             pwant = 1;
-        } else if (!paused && k == 40) {
+        } else if (!paused && k == key::down) {
             pwant = 2;
         }
     }
@@ -167,25 +167,26 @@ KeyOutcome keyRules(bool paused, std::int32_t pwant, const std::vector<int>& key
 // for the picture), then F12 to end paused or running as the storm did, its last F12 at this same
 // millisecond.
 std::vector<int> sameOutcome(bool paused, std::int32_t pwant, const KeyOutcome& storm) {
-    constexpr int kArrowFor[5] = {0, 39, 40, 37, 38};
+    constexpr int kArrowFor[5] = {0, key::right, key::down, key::left, key::up};
     std::vector<int> keys;
     if (paused && storm.f12 > 0) {
-        keys.push_back(kF12);
+        keys.push_back(key::f12);
         paused = false;
     }
     keys.push_back(storm.pwant != pwant ? kArrowFor[storm.pwant] : 0);
     if (storm.f12 > 0) {
-        if (paused == storm.paused) keys.push_back(kF12);
-        keys.push_back(kF12);
+        if (paused == storm.paused) keys.push_back(key::f12);
+        keys.push_back(key::f12);
     }
     return keys;
 }
 
 TEST(OddInput, TenThousandKeysBetweenTwoTicksDoOnlyWhatTheKeyRulesSay) {
     const std::set<std::string> keyFields{"g.pwant", "Imgplayer"};
-    const std::set<std::string> pauseFields{"g.pausemask", "g.gamestarted", "Lblpause2", "Tmr2", "Tmr3",
-                                            "Tmr4", "Tmr5", "Tmr6", "Tmr7", "Tmr8", "Tmre", "Tmrkuolo1",
-                                            "Tmrkuolo2", "Tmrkuolo3", "Tmrkuolo4", "Tmrkuolo5"};
+    // A pause or a resume changes its mask, its flag, its label, and any timer but the noise timer.
+    std::set<std::string> pauseFields{"g.pausemask", "g.gamestarted", "Lblpause2"};
+    for (const TimerRow& row : kTimerTable)
+        if (row.timer != &Frmhw::Tmr1) pauseFields.insert(row.timer != nullptr ? row.name : "Tmre");
     for (const StateCase& sc : kStates) {
         for (bool evenF12 : {false, true}) {
             SCOPED_TRACE(std::string(sc.name) + (evenF12 ? ", even F12 count" : ", odd F12 count"));
@@ -202,8 +203,8 @@ TEST(OddInput, TenThousandKeysBetweenTwoTicksDoOnlyWhatTheKeyRulesSay) {
             std::vector<int> timersRunning = runningTimers(f);
             if (pausedBefore) {
                 timersRunning.clear();
-                for (int k = 0; k < 21; ++k)
-                    if (f.gs.pausemask[static_cast<std::size_t>(k)] == 1) timersRunning.push_back(k + 1);
+                for (std::size_t k = 0; k < f.gs.pausemask.size(); ++k)
+                    if (f.gs.pausemask[k] == 1) timersRunning.push_back(static_cast<int>(k) + 1);
             }
             for (int key : storm) f.Pic1_KeyDown(key, 0);
             const std::set<std::string> diff = changed(before, fields(f));
@@ -248,7 +249,7 @@ TEST(OddInput, ArrowHeldAtFiftyHertzForTenMinutesActsAsOnePress) {
     int elapsed = 0;
     int holds = 0;
     while (elapsed < 10 * 60 * 1000) {
-        const int key = 37 + static_cast<int>(script.next() * 4);
+        const int key = key::left + static_cast<int>(script.next() * 4);
         const int holdMs = 20 * (10 + static_cast<int>(script.next() * 140));  // 0.2 s to 3 s
         SCOPED_TRACE("hold " + std::to_string(++holds) + " of key " + std::to_string(key));
         held.frm.Pic1_KeyDown(key, 0);

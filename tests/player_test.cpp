@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
 
 using testing::Game;
 
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+constexpr int kLeft = key::left, kUp = key::up, kRight = key::right, kDown = key::down;
 
 struct Press {
     int beforeTick;  // the key goes down just before this tick (0 = before the first)
@@ -91,11 +92,11 @@ TEST(PlayerKeys, EveryKeyRestoresTheNormalPictureButOnlyArrowsSteer) {
     Game g;
     g.started().quiet();
     Frmhw& f = g.frm;
-    for (int key : {65, 16, 123, kUp}) {
+    for (int code : {65, 16, key::f12, kUp}) {
         f.Imgplayer.picture = f.Imgpelaaja4.picture;
-        f.Pic1_KeyDown(key, 0);
-        EXPECT_TRUE(f.Imgplayer.picture == f.Imgpelaaja1.picture) << key;
-        if (key == 123) f.Pic1_KeyDown(123, 0);  // resume again
+        f.Pic1_KeyDown(code, 0);
+        EXPECT_TRUE(f.Imgplayer.picture == f.Imgpelaaja1.picture) << code;
+        if (code == key::f12) f.Pic1_KeyDown(key::f12, 0);  // resume again
     }
     EXPECT_EQ(f.gs.pwant, 4);
     f.Pic1.enabled = false;  // no key reaches the game while the key target is off

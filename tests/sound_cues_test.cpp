@@ -10,13 +10,12 @@
 #include "board/board.h"
 #include "sound/cues.h"
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
 
 using testing::Game;
-
-constexpr int kF12 = 123;
 
 // A game watched as the view watches it: a snapshot after every event, events of at most 10 ms of
 // virtual time, cues written down as "ms name".
@@ -180,14 +179,14 @@ const Case kCases[] = {
      "3000 game-over"},
     {"pause and resume, silent between", started,
      [](Script& s) {
-         s.event([](Frmhw& f) { f.Pic1_KeyDown(kF12, 0); });
+         s.event([](Frmhw& f) { f.Pic1_KeyDown(key::f12, 0); });
          s.run(5000);
-         s.event([](Frmhw& f) { f.Pic1_KeyDown(kF12, 0); });
+         s.event([](Frmhw& f) { f.Pic1_KeyDown(key::f12, 0); });
      },
      "0 pause, 5000 resume"},
     {"quit while paused is game over, not resume", started,
      [](Script& s) {
-         s.event([](Frmhw& f) { f.Pic1_KeyDown(kF12, 0); });
+         s.event([](Frmhw& f) { f.Pic1_KeyDown(key::f12, 0); });
          s.event([](Frmhw& f) { f.Cmdquit_Click(); });
      },
      "0 pause, 0 game-over"},
@@ -229,7 +228,7 @@ TEST(SoundCues, WatchingChangesNothingInTheGame) {
     for (Game* g : {&watched, &alone}) g->frm.Cmdstart_Click();
     for (int i = 0; i < 4000; ++i) {
         for (Game* g : {&watched, &alone}) {
-            if (i % 97 == 0) g->frm.Pic1_KeyDown(37 + (i / 97) % 4, 0);
+            if (i % 97 == 0) g->frm.Pic1_KeyDown(key::left + (i / 97) % 4, 0);
             g->frm.advance(10);
         }
         w.afterEvent(watched.frm, cues);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,12 +37,8 @@ int totalMs(const SoundSpec& sound) {
     return ms;
 }
 
-TEST(SoundTable, OneReadableRowPerCueInCueOrder) {
-    const auto& table = soundTable();
-    for (int i = 0; i < kCueCount; ++i) {
-        EXPECT_STREQ(table[i].name, cueName(static_cast<Cue>(i))) << "row " << i;
-    }
-    for (const SoundSpec& row : table) {
+TEST(SoundTable, EveryRowReadsAndStaysShortAndSoft) {
+    for (const SoundSpec& row : soundTable()) {
         SCOPED_TRACE(row.name);
         EXPECT_FALSE(parseNotes(row.notes).empty()) << "notes that do not read: " << row.notes;
         EXPECT_GT(row.volume, 0.0f);
@@ -261,6 +258,89 @@ TEST(SoundMixer, AFloodOfCuesNeverTakesMoreThanItsVoices) {
     }
     for (int i = 0; i < 200 && !m.idle(); ++i) mixFor(m, kSampleRate / 10);
     EXPECT_TRUE(m.idle()) << "sounds still playing 20 s after the flood";
+}
+
+// A sound of one level throughout, so that the mix shows which sounds still play.
+std::vector<std::int16_t> level(std::int16_t v, std::size_t frames = 20000) {
+    return std::vector<std::int16_t>(frames, v);
+}
+
+TEST(SoundMixer, ANewSoundCutsTheSoundsOfItsOwnGroupAndNoOther) {
+    const auto oldBlip = level(1000), tick = level(3000), plain = level(200), newBlip = level(10);
+    Mixer m;
+    m.start(oldBlip, kCandyGroup);
+    m.start(tick, kTickGroup);
+    m.start(plain);
+    m.start(newBlip, kCandyGroup);  // cuts the old blip, not the tick nor the sound of no group
+    m.start(plain);                 // a sound of no group cuts nothing
+    mixFor(m, Mixer::kFadeFrames);
+    EXPECT_EQ(m.playing(), 4);
+    for (std::int16_t v : mixFor(m, 10)) ASSERT_NEAR(v, 3000 + 200 + 10 + 200, 1);
+}
+
+TEST(SoundMixer, SilenceOverwritesWhateverTheBufferHeld) {
+    // The sound server hands out buffers of old bytes: silence must be written, not assumed.
+    Mixer m;
+    std::vector<std::int16_t> buffer(512, 0x5a5a);
+    m.mix(buffer.data(), 512);
+    EXPECT_EQ(peakOf(buffer), 0) << "nothing playing";
+    const auto shortSound = level(100, 50);
+    m.start(shortSound);
+    std::fill(buffer.begin(), buffer.end(), std::int16_t{0x5a5a});
+    m.mix(buffer.data(), 512);
+    EXPECT_NEAR(buffer[49], 100, 1);
+    EXPECT_EQ(peakOf(buffer, 50), 0) << "after a sound that ended inside the buffer";
+    std::fill(buffer.begin(), buffer.end(), std::int16_t{0x5a5a});
+    m.mix(buffer.data(), 512);
+    EXPECT_EQ(peakOf(buffer), 0) << "once the last sound has ended";
+}
+
+// The samples of every sound as rendered: any change to a note, a pitch, an envelope or a voice
+// shows here. After a change made on purpose, the failure prints the new checksum to write in.
+std::uint64_t checksum(const std::vector<std::int16_t>& samples) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (std::int16_t v : samples) {
+        const auto u = static_cast<std::uint16_t>(v);
+        for (int b = 0; b < 2; ++b) h = (h ^ ((u >> (8 * b)) & 0xffu)) * 0x100000001b3ULL;
+    }
+    return h;
+}
+
+TEST(SoundSynthesis, EveryRenderedSoundKeepsItsSamples) {
+    struct Row {
+        const char* name;
+        std::uint64_t checksum;
+    };
+    // clang-format off
+    const Row rows[kSoundCount] = {
+        {"count3", 0xc6ac83d9d0a71b0bULL},           {"count2", 0xc6ac83d9d0a71b0bULL},
+        {"count1", 0xc6ac83d9d0a71b0bULL},           {"go", 0x4b789828573b4939ULL},
+        {"candy", 0x40b6749ac9422a57ULL},            {"offer", 0x5c79423c7cba07fdULL},
+        {"take-mover", 0xb44a28986863d5f0ULL},       {"take-energy", 0x4faa68540f4702fULL},
+        {"take-spotlight", 0x1f37681f0ca0db50ULL},   {"object-tick", 0xb2b91eaf22fea5dcULL},
+        {"object-end", 0x496572f1484b26a7ULL},       {"monster-out", 0x2c93f50b223c6f27ULL},
+        {"monster-weak", 0xca3218172c82a32fULL},     {"kill-balloon", 0x30ca309d1ac67696ULL},
+        {"kill-pumpkin", 0x7f6e0ddd4e2a1834ULL},     {"kill-skull", 0x6bb46ddcf037837fULL},
+        {"kill-ghost", 0x207a83360f5caf30ULL},       {"caught", 0x93c373c4a6086c7ULL},
+        {"respawn", 0x3711f22cd8b69dc0ULL},          {"game-over", 0xd9342251bfb18e25ULL},
+        {"hi-score", 0x486a3a7b74485283ULL},         {"pause", 0xa7e5cd4b0b31e9c7ULL},
+        {"resume", 0x12bf4d83fab1258eULL},           {"candy, 2nd", 0x98e3d04a17d963bfULL},
+    };
+    // clang-format on
+    const SoundBank bank = buildSoundBank();
+    for (int i = 0; i < kSoundCount; ++i) {
+        SCOPED_TRACE(soundTable()[i].name);
+        EXPECT_STREQ(rows[i].name, soundTable()[i].name);
+        EXPECT_EQ(checksum(bank.sounds[i]), rows[i].checksum)
+            << "new checksum: 0x" << std::hex << checksum(bank.sounds[i]) << "ULL";
+    }
+}
+
+TEST(SoundTable, EveryCueHasItsNameAndAValueOfNoCueHasNone) {
+    EXPECT_STREQ(cueName(Cue::Count3), "count3");
+    EXPECT_STREQ(cueName(Cue::Resume), "resume");
+    EXPECT_STREQ(cueName(Cue::Count), "?");
+    EXPECT_STREQ(cueName(static_cast<Cue>(200)), "?");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/frmhw.h"
 #include "core/timer_table.h"
 #include "test_support.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
@@ -28,8 +29,6 @@ struct Game : testing::Game {
 
 constexpr int kFirstTmre = tmreSlot(0);
 constexpr int kFirstTmrkuolo = slotOf(&Frmhw::Tmrkuolo1);
-constexpr int kF12 = 123;
-
 // How a tick of one timer shows. `plant` puts the game where the next tick of that timer changes
 // something no other handler of the case touches; `ticked` says whether it did.
 struct Probe {
@@ -257,8 +256,8 @@ std::vector<Stop> everyStop() {
             g.frm.timerAt(slot).enabled = true;
             g.frm.advance(1);
         };
-        rows.push_back({slot, "pause (F12), resumed later", running, press(kF12), false, Restart::ByResume});
-        rows.push_back({slot, "pause (F12), resumed at the same millisecond", running, press(kF12), false,
+        rows.push_back({slot, "pause (F12), resumed later", running, press(key::f12), false, Restart::ByResume});
+        rows.push_back({slot, "pause (F12), resumed at the same millisecond", running, press(key::f12), false,
                         Restart::ByResume, 0});
         rows.push_back({slot, "Quit", running, quit});
         rows.push_back({slot, "game over at the end of the last death",
@@ -419,7 +418,7 @@ TEST(TimerContract, EveryStopSilencesTheTimerAndEveryStartTicksOneIntervalLater)
         EXPECT_FALSE(timer.enabled);
 
         if (row.restart == Restart::ByResume) {
-            f.Pic1_KeyDown(kF12, 0);
+            f.Pic1_KeyDown(key::f12, 0);
             EXPECT_EQ(runningTimers(f), runningBefore);
         } else {
             timer.enabled = true;
@@ -461,7 +460,7 @@ TEST(TimerContract, NoiseTimerRunsThroughPauseAndGameOver) {
         {"countdown", [&] { f.Cmdstart_Click(); }},
         {"paused", [&] {
              f.advance(3000);
-             f.Pic1_KeyDown(kF12, 0);
+             f.Pic1_KeyDown(key::f12, 0);
          }},
         {"game over by Quit", [&] { f.Cmdquit_Click(); }},
         {"ready after New game", [&] { f.Cmdnew_Click(); }},

@@ -1,7 +1,6 @@
 // Renders every picture (8x, and at 2x and true size) and the title banner into one labelled
-// sheet, /tmp/art_preview.png, for looking at the art. Not part of the build; from the top:
-//   g++ -std=c++20 -Isrc tools/art_preview.cpp src/vocab/pictures.cpp src/layout/banner.cpp
-//       -o /tmp/art_preview && /tmp/art_preview
+// sheet, /tmp/art_preview.png, for looking at the art. Built with the tests:
+//   cmake --build build/test --target spookwick_art_preview && build/test/tools/spookwick_art_preview
 // Writes a PPM and lets ImageMagick's `convert` add the labels and make the PNG.
 
 #include <cmath>

@@ -273,3 +273,16 @@ EMSCRIPTEN_KEEPALIVE double sw_fade_seconds() {
 }
 
 }  // extern "C"
+
+// The game's key codes, for the page's key mapping: the arrows, F12, and the code of a key that
+// has none of its own.
+#include "vocab/key_codes.h"
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int sw_key_left() { return spookwick::key::left; }
+EMSCRIPTEN_KEEPALIVE int sw_key_up() { return spookwick::key::up; }
+EMSCRIPTEN_KEEPALIVE int sw_key_right() { return spookwick::key::right; }
+EMSCRIPTEN_KEEPALIVE int sw_key_down() { return spookwick::key::down; }
+EMSCRIPTEN_KEEPALIVE int sw_key_f12() { return spookwick::key::f12; }
+EMSCRIPTEN_KEEPALIVE int sw_key_other() { return spookwick::key::other; }
+}  // extern "C"

@@ -19,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "app/command_line.h"
 #include "audio/audio_out.h"
 #include "qt/game_window.h"
 
@@ -196,6 +197,13 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer, and a wrong option is refused, before any display is touched.
+    spookwick::CommandLine line = spookwick::readCommandLine(argc, argv);
+    if (line.action != spookwick::CommandLine::Action::Play) {
+        return spookwick::answerCommandLine(line);
+    }
+    spookwick::exportDisplayOptions(line);
+
     // On X11 a frame repaints a few small boxes 33 times a second. Through shared memory, Qt has
     // to wait for the X server before it paints over the boxes of the frame before, a round trip
     // per frame that costs more than sending the few kilobytes of pixels along with the request.
@@ -209,18 +217,16 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.spookwick.Spookwick"));
     QCoreApplication::setApplicationName(QStringLiteral("spookwick"));
 
-    // The program takes no options: Qt sees only the program's name, whatever was typed after it.
-    int qtArgc = argc > 0 ? 1 : 0;
-    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    // Qt sees the program's name and its own options; it keeps both for as long as it runs.
     const QtMessageHandler before = qInstallMessageHandler(holdStartupMessage);
-    QApplication app(qtArgc, qtArgv);
+    QApplication app(line.qtArgc, line.qtArgv.data());
     qInstallMessageHandler(before);
     for (const QString& held : heldMessages) {
         std::fprintf(stderr, "%s\n", held.toLocal8Bit().constData());
     }
     heldMessages.clear();
 
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (!line.styleGiven) QApplication::setStyle(QStringLiteral("Fusion"));
     spookwick::GameWindow window;
     window.sound().setOutput(std::make_unique<spookwick::AudioOut>());
     window.show();

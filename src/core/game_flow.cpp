@@ -41,6 +41,8 @@ void Frmhw::Cmdstart_Click() {
     Lblpause.visible = true;
     Cmdquit.visible = true;
     Tmr2.enabled = true;
+    // Start switches nothing off, so this last look changes nothing today; it stays so that every
+    // click and key ends with one, and a timer Start may one day switch off is known to be off.
     noteTimers();
 }
 
@@ -163,6 +165,8 @@ void Frmhw::Cmdnew_Click() {
     for (Sprite& candy : Imgcandy) candy.visible = true;
     Imgmover.visible = false;
     Cmdstart.visible = true;
+    // New game switches no timer at all (game over stopped them), so this last look changes
+    // nothing today; it stays so that every click and key ends with one, as Quit's and a key's must.
     noteTimers();
 }
 

@@ -1,26 +1,17 @@
-#include "layout/layout.h"
+// The window's layout (Frmhw::buildLayout): every display object's place, size, colours, font, text
+// and first state.
 
 #include <array>
 #include <type_traits>
 
 #include "board/board.h"
 #include "core/display_objects.h"
+#include "core/effects.h"
 #include "core/frmhw.h"
+#include "core/timer_table.h"
 #include "layout/banner.h"
 
 namespace spookwick {
-
-const int kLegendDigits[9][4] = {
-    {1, 1, 2, 4},  // Gun
-    {1, 1, 6, 6},  // Knife
-    {1, 3, 4, 4},  // Candle
-    {2, 4, 4, 2},  // Flash light
-    {1, 2, 6, 6},  // Fan
-    {4, 3, 3, 3},  // Candy Bowl
-    {1, 4, 1, 6},  // Dog
-    {5, 5, 5, 5},  // Energy Drink
-    {3, 6, 4, 1},  // Spot light
-};
 
 namespace {
 
@@ -30,6 +21,14 @@ constexpr Rgb kDigitColour[7] = {colour::white, colour::red,   colour::yellow, c
 constexpr const char* kObjectNames[9] = {"Gun",        "Knife",        "Candle",
                                          "Flash light", "Fan",          "Candy Bowl",
                                          "Dog",        "Energy Drink", "Spot light"};
+
+// The digit the legend shows for object `object` against monster `monster`: the table of effects,
+// numbered as the legend's key, in every cell but one. The legend has always shown the Dog killing
+// the balloon, where the Dog only slows it down; the window keeps the digit it has always shown.
+constexpr int legendDigit(int object, int monster) {
+    if (object == kDog && monster == 1) return static_cast<int>(Effect::Kill);
+    return static_cast<int>(effectOf(object, monster));
+}
 
 constexpr double kDefaultPoints = 8.25;  // the window's default font: "Arial" 8.25
 
@@ -139,9 +138,9 @@ void Frmhw::buildLayout() {
         f.Lblots[i] = label(kObjectNames[i], box(14160, 1560 + 600 * i, 975, 255, colour::lightGrey, "Arial", kDefaultPoints, false, Align::Right));
         f.Lblots[i].visible = true;
     }
-    for (int r = 0; r < 9; ++r) {
+    for (int r = 0; r < kObjects; ++r) {
         for (int c = 0; c < 4; ++c) {
-            const int digit = kLegendDigits[r][c];
+            const int digit = legendDigit(r + 1, c + 1);
             Label& l = f.Lblnum1[4 * r + c];
             l = label("", box(15840 + 600 * c, 1440 + 600 * r, 375, 375, kDigitColour[digit], "Arial Black", 12, true, Align::Centre));
             l.caption = std::to_string(digit);
@@ -162,17 +161,11 @@ void Frmhw::buildLayout() {
     f.Cmdquit = Button{"&Quit", false, 13440, 8880, 615, 255, colour::magenta};
     f.Pic1 = KeyTarget{false, 15840, 8520, 255, 255};
 
-    // Timers: only the noise timer runs from the start.
-    f.Tmr1 = {2, true};
-    f.Tmr2 = {1000, false};
-    f.Tmr3 = {30, false};
-    f.Tmr4 = {10000, false};
-    f.Tmr5 = {20, false};
-    f.Tmr6 = {10000, false};
-    f.Tmr7 = {3000, false};
-    f.Tmr8 = {100, false};
-    for (Timer& t : f.Tmre) t = {1000, false};
-    for (Timer* t : {&f.Tmrkuolo1, &f.Tmrkuolo2, &f.Tmrkuolo3, &f.Tmrkuolo4, &f.Tmrkuolo5}) *t = {500, false};
+    // Timers, as the timer table gives them: only the noise timer runs from the start.
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot) {
+        const TimerRow& row = kTimerTable[static_cast<std::size_t>(slot)];
+        f.timerAt(slot) = Timer{row.interval, row.startsEnabled};
+    }
 }
 
 }  // namespace spookwick

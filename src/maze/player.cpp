@@ -3,6 +3,7 @@
 #include "core/frmhw.h"
 #include "board/board.h"
 #include "board/rules.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 
@@ -36,11 +37,11 @@ void Frmhw::Pic1_KeyDown(int keyCode, int /*shift*/) {
     if (!Pic1.enabled) return;
     Imgplayer.picture = Imgpelaaja1.picture;
     const bool steering = gs.gamestarted == 1 && gs.deathstep[4] == 0;
-    if (keyCode == 40 && steering) gs.pwant = 2;
-    if (keyCode == 38 && steering) gs.pwant = 4;
-    if (keyCode == 37 && steering) gs.pwant = 3;
-    if (keyCode == 39 && steering) gs.pwant = 1;
-    if (keyCode == 123) paussi();
+    if (keyCode == key::down && steering) gs.pwant = 2;
+    if (keyCode == key::up && steering) gs.pwant = 4;
+    if (keyCode == key::left && steering) gs.pwant = 3;
+    if (keyCode == key::right && steering) gs.pwant = 1;
+    if (keyCode == key::f12) paussi();
     noteTimers();
 }
 

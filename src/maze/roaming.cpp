@@ -1,6 +1,7 @@
 // Monsters and the mover roam blindly: a random open direction at every junction, straight on
 // between them. The Spot light's zones, the slow-down counters and the speeds on candy places.
 
+#include "core/effects.h"
 #include "core/frmhw.h"
 #include "core/monsters.h"
 #include "board/board.h"
@@ -37,13 +38,23 @@ void Frmhw::vliike() {
                 gs.entdir[e] = static_cast<std::int16_t>(codes[draw(random, n)]);
             }
         }
-        if (gs.itemno == 9) {
-            if (gs.entalive[0] == 1 && inSpotlightZone(gs.entx[0], gs.enty[0])) {
-                gs.entspeed[0] = 30;
-                gs.slowtick[0] = 1;
+        if (gs.itemno == kSpotLight) {
+            for (int m = 0; m < 4; ++m) {
+                if (gs.entalive[m] != 1 || !inSpotlightZone(gs.entx[m], gs.enty[m])) continue;
+                switch (effectOf(kSpotLight, m + 1)) {
+                    case Effect::Slow:  // unlike a mover's, at once
+                        gs.entspeed[m] = 30;
+                        gs.slowtick[m] = 1;
+                        break;
+                    case Effect::Weaken: monsterWeaken(m); break;
+                    case Effect::Kill: monsterDeath(m); break;
+                    case Effect::KillWhenWeak:
+                        if (Line5[m].visible) monsterDeath(m);
+                        break;
+                    case Effect::Faster:
+                    case Effect::None: break;
+                }
             }
-            if (gs.entalive[2] == 1 && inSpotlightZone(gs.entx[2], gs.enty[2])) vihollinenheikoksi3();
-            if (gs.entalive[3] == 1 && inSpotlightZone(gs.entx[3], gs.enty[3])) viholliskuolema4();
         }
         if (gs.entalive[e] == 1) {
             const std::int16_t step = gs.entspeed[e];

@@ -21,8 +21,8 @@ constexpr KeyCode kNamedKeys[] = {
     {Qt::Key_AltGr, 18},     {Qt::Key_Pause, 19},     {Qt::Key_CapsLock, 20},
     {Qt::Key_Escape, 27},    {Qt::Key_Space, 32},     {Qt::Key_PageUp, 33},
     {Qt::Key_PageDown, 34},  {Qt::Key_End, 35},       {Qt::Key_Home, 36},
-    {Qt::Key_Left, 37},      {Qt::Key_Up, 38},        {Qt::Key_Right, 39},
-    {Qt::Key_Down, 40},      {Qt::Key_Print, 44},     {Qt::Key_Insert, 45},
+    {Qt::Key_Left, key::left}, {Qt::Key_Up, key::up}, {Qt::Key_Right, key::right},
+    {Qt::Key_Down, key::down},      {Qt::Key_Print, 44},     {Qt::Key_Insert, 45},
     {Qt::Key_Delete, 46},    {Qt::Key_Help, 47},      {Qt::Key_Meta, 91},
     {Qt::Key_Super_L, 91},   {Qt::Key_Super_R, 92},   {Qt::Key_Menu, 93},
     {Qt::Key_NumLock, 144},  {Qt::Key_ScrollLock, 145},
@@ -71,6 +71,7 @@ int latinLetter(int qtKey, std::uint32_t nativeScanCode, std::uint32_t nativeVir
 int gameKeyCode(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // Qt uses the ASCII codes
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+    static_assert(key::f12 == 112 + 11, "F1 is 112, and the function keys follow in a row");
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
     for (const KeyCode& k : kNamedKeys) {
         if (k.qt == qtKey) return k.game;

@@ -3,12 +3,9 @@
 
 #include <cstdint>
 
-namespace spookwick {
+#include "vocab/key_codes.h"
 
-namespace key {
-inline constexpr int left = 37, up = 38, right = 39, down = 40, f12 = 123;
-inline constexpr int other = 255;  // a key with no code of its own
-}  // namespace key
+namespace spookwick {
 
 // The game's code (1..255) for a Qt::Key value: arrows 37..40, F1..F12 112..123, letters 65..90,
 // digits 48..57, the usual control and punctuation keys their own codes. A key typed as a

@@ -102,13 +102,8 @@ void CueWatcher::afterEvent(const Frmhw& frm, std::vector<Cue>& out) {
 }
 
 const char* cueName(Cue cue) {
-    static constexpr const char* kNames[kCueCount] = {
-        "count3", "count2", "count1", "go", "candy", "offer", "take-mover", "take-energy",
-        "take-spotlight", "object-tick", "object-end", "monster-out", "monster-weak",
-        "kill-balloon", "kill-pumpkin", "kill-skull", "kill-ghost", "caught", "respawn",
-        "game-over", "hi-score", "pause", "resume"};
     const int i = static_cast<int>(cue);
-    return i >= 0 && i < kCueCount ? kNames[i] : "?";
+    return i >= 0 && i < kCueCount ? kCueNames[static_cast<std::size_t>(i)] : "?";
 }
 
 }  // namespace spookwick

@@ -33,6 +33,14 @@ enum class Cue : std::uint8_t {
 };
 inline constexpr int kCueCount = static_cast<int>(Cue::Count);
 
+// Every cue's name, in cue order: for test output and logs, and the names of the sound table's
+// rows (sound/cue_sounds.cpp).
+inline constexpr std::array<const char*, kCueCount> kCueNames{
+    "count3", "count2", "count1", "go", "candy", "offer", "take-mover", "take-energy",
+    "take-spotlight", "object-tick", "object-end", "monster-out", "monster-weak",
+    "kill-balloon", "kill-pumpkin", "kill-skull", "kill-ghost", "caught", "respawn",
+    "game-over", "hi-score", "pause", "resume"};
+
 // What the comparison needs of the model, and nothing more: small enough to take after every tick.
 struct CueSnapshot {
     std::int32_t score = 0;
@@ -78,7 +86,7 @@ private:
     bool haveLast_ = false;
 };
 
-// A cue's name for test output and logs ("count3", "candy", ...).
+// A cue's name from kCueNames ("count3", "candy", ...); "?" for a value that names no cue.
 const char* cueName(Cue cue);
 
 }  // namespace spookwick

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "core/frmhw.h"
+#include "vocab/key_codes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SPOOKWICK_LEAK_CHECK 1
@@ -64,11 +65,11 @@ void playOneGame(Frmhw& frm, SeededRandom& keys, Ending ending) {
     }
     frm.advance(3000);
     for (int i = 0; i < 16; ++i) {
-        frm.Pic1_KeyDown(37 + static_cast<int>(keys.next() * 4), 0);
+        frm.Pic1_KeyDown(key::left + static_cast<int>(keys.next() * 4), 0);
         frm.advance(250);
     }
     switch (ending) {
-        case Ending::QuitWhilePaused: frm.Pic1_KeyDown(123, 0); break;
+        case Ending::QuitWhilePaused: frm.Pic1_KeyDown(key::f12, 0); break;
         case Ending::QuitWhileDying:
             if (frm.gs.deathstep[4] == 0 && !frm.Lblgameover.visible) frm.pelaajakuolema();
             frm.advance(600);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/frmhw.h"
+#include "vocab/key_codes.h"
 #include "vocab/random_source.h"
 #include "tools/invariants.h"
 #include "tools/state_hash.h"
@@ -11,13 +12,11 @@ namespace spookwick::fuzz {
 
 namespace {
 
-constexpr int kF12 = 123;
-
 int waitMs(int arg) { return arg < 128 ? 10 * arg : 1280 + 40 * (arg - 128); }
 
 std::string describe(int op, int arg) {
     switch (op & 0x0F) {
-        case 0: case 1: case 2: case 3: case 4: case 5: return "arrow " + std::to_string(37 + (arg & 3));
+        case 0: case 1: case 2: case 3: case 4: case 5: return "arrow " + std::to_string(key::left + (arg & 3));
         case 6: case 7: case 8: case 9: return "wait " + std::to_string(waitMs(arg)) + " ms";
         case 10: return "F12";
         case 11: return "key " + std::to_string(arg);
@@ -71,9 +70,9 @@ Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool loo
         arg = data[at + 1];
         bool ok = true;
         switch (op & 0x0F) {
-            case 0: case 1: case 2: case 3: case 4: case 5: frm.Pic1_KeyDown(37 + (arg & 3), op >> 6); break;
+            case 0: case 1: case 2: case 3: case 4: case 5: frm.Pic1_KeyDown(key::left + (arg & 3), op >> 6); break;
             case 6: case 7: case 8: case 9: ok = wait(waitMs(arg)); break;
-            case 10: frm.Pic1_KeyDown(kF12, op >> 6); break;
+            case 10: frm.Pic1_KeyDown(key::f12, op >> 6); break;
             case 11: frm.Pic1_KeyDown(arg, op >> 6); break;
             case 12: frm.Cmdstart_Click(); break;
             case 13: frm.Cmdnew_Click(); break;
@@ -103,8 +102,8 @@ void ScriptWriter::pair(int op, int arg) {
 
 void ScriptWriter::key(int code, int shift) {
     const int high = (shift & 3) << 6;
-    if (code >= 37 && code <= 40) pair(high | (code - 37), code - 37);
-    else if (code == kF12) pair(high | 10, 0);
+    if (code >= key::left && code <= key::down) pair(high | (code - key::left), code - key::left);
+    else if (code == key::f12) pair(high | 10, 0);
     else pair(high | 11, code & 0xFF);
 }
 

@@ -11,11 +11,13 @@
 #include "core/frmhw.h"
 #include "fuzz/event_script.h"
 #include "tools/player_bot.h"
+#include "vocab/key_codes.h"
 #include "vocab/random_source.h"
 
 namespace {
 
 using spookwick::fuzz::ScriptWriter;
+namespace key = spookwick::key;
 
 void save(const std::filesystem::path& dir, const std::string& name, const ScriptWriter& w) {
     std::ofstream out(dir / name, std::ios::binary);
@@ -69,8 +71,8 @@ int main(int argc, char** argv) {
     }
     {  // Keys and a Quit before Start do nothing; Start, Quit in the countdown, New game, Start.
         ScriptWriter w(kBeforeStart | 2);
-        w.key(39);
-        w.key(123);
+        w.key(key::right);
+        w.key(key::f12);
         w.quit();
         w.start();
         w.wait(1'500);
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
         w.newGame();
         w.start();
         w.wait(3'000);
-        w.key(37);
+        w.key(key::left);
         w.wait(2'000);
         put("edge-quit-in-countdown", w);
     }
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
         w.newGame();
         w.start();
         w.wait(3'500);
-        w.key(38);
+        w.key(key::up);
         w.wait(4'000);
         put("edge-restart-at-once", w);
     }
@@ -99,12 +101,12 @@ int main(int argc, char** argv) {
         w.start();
         w.wait(3'000);
         for (int i = 0; i < 12; ++i) {
-            w.key(38 + i % 3);
+            w.key(key::up + i % 3);
             w.wait(400 + 137 * i);
-            w.key(123);
+            w.key(key::f12);
             w.wait(50 * i);
-            w.key(40);
-            w.key(123);
+            w.key(key::down);
+            w.key(key::f12);
         }
         w.wait(5'000);
         put("edge-pause-spam", w);
@@ -120,9 +122,9 @@ int main(int argc, char** argv) {
         for (int game = 0; game < 2; ++game) {
             w.start();
             w.wait(3'000 + 10 * game);
-            w.key(39);
+            w.key(key::right);
             w.wait(4'000);
-            w.key(40);
+            w.key(key::down);
             w.wait(4'000);
             w.quit();
             w.wait(500);

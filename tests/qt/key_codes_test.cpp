@@ -29,7 +29,7 @@ TEST(KeyCodes, GameKeysLettersDigitsAndOthers) {
 // Qt reports typed punctuation by its character: '%', '&', '\'' and '(' are 37..40 in ASCII and
 // '{' is 123. None of them may steer the boy or pause, and no key gives a code outside 1..255.
 TEST(KeyCodes, NoOtherKeyPosesAsAnArrowOrF12) {
-    const int arrowsAndF12[] = {37, 38, 39, 40, 123};
+    const int arrowsAndF12[] = {key::left, key::up, key::right, key::down, key::f12};
     const int notGameKeys[] = {
         Qt::Key_Percent,   Qt::Key_Ampersand,  Qt::Key_Apostrophe, Qt::Key_ParenLeft,
         Qt::Key_BraceLeft, Qt::Key_Home,       Qt::Key_End,        Qt::Key_PageUp,

@@ -19,14 +19,13 @@
 #include "core/display_objects.h"
 #include "replay/session.h"
 #include "tools/state_hash.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick::replay {
 namespace {
 
 constexpr const char* kPauseReplay = "play-01-08min.replay";  // 8 simulated minutes
 constexpr int kShards = 8;
-constexpr int kF12 = 123;
-
 // The game's source, counting its draws.
 class CountingRandom final : public RandomSource {
 public:
@@ -96,7 +95,7 @@ std::string pauseAndResume(Frmhw& game, CountingRandom& random) {
     game.Imgplayer.picture = game.Imgpelaaja1.picture;
     const Fields before = fields(game);
     const std::array<bool, Scheduler::kTimers> ran = running(game);
-    game.Pic1_KeyDown(kF12, 0);
+    game.Pic1_KeyDown(key::f12, 0);
     if (game.gs.gamestarted != 0 || !game.Lblpause2.visible) return "F12 did not pause";
     if (!game.Tmr1.enabled) return "the pause stopped the noise timer";
     for (int slot = 1; slot < Scheduler::kTimers; ++slot) {
@@ -116,7 +115,7 @@ std::string pauseAndResume(Frmhw& game, CountingRandom& random) {
     if (random.draws - draws != 30500)
         return std::to_string(random.draws - draws) + " draws in 61 s of pause, not 30500";
 
-    game.Pic1_KeyDown(kF12, 0);
+    game.Pic1_KeyDown(key::f12, 0);
     if (const std::string c = changed(before, fields(game)); !c.empty()) return "the resume did not give back " + c;
     const std::array<std::int64_t, Scheduler::kTimers> due = nextTicks(game);
     for (int slot = 1; slot < Scheduler::kTimers; ++slot) {
@@ -132,7 +131,7 @@ std::string pauseAndResume(Frmhw& game, CountingRandom& random) {
 // F12 with the keys off: nothing happens.
 std::string pauseRefused(Frmhw& game) {
     const Fields before = fields(game);
-    game.Pic1_KeyDown(kF12, 0);
+    game.Pic1_KeyDown(key::f12, 0);
     if (const std::string c = changed(before, fields(game)); !c.empty()) return "F12 with the keys off changed " + c;
     return {};
 }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "core/monsters.h"
+#include "core/state_fields.h"
+#include "core/timer_table.h"
 #include "board/board.h"
 #include "board/rules.h"
 
@@ -22,10 +26,50 @@ std::string num(long long v) { return std::to_string(v); }
 // rule or a junction.
 bool onNetwork(int x, int y) { return rules::lookup(x, y).covered || board::junctionAt(x, y) != 0; }
 
-// A timer counts as running while enabled, and while a pause holds it in the mask.
-bool running(const Frmhw& f, const Timer& t, int maskEntry) { return t.enabled || f.gs.pausemask[maskEntry] == 1; }
+// A timer counts as running while enabled, and while a pause holds it in the mask (the entry before
+// its slot in the timer table).
+bool runningIn(const Frmhw& f, int slot) {
+    return f.timerAt(slot).enabled || f.gs.pausemask[static_cast<std::size_t>(slot - 1)] == 1;
+}
+bool running(const Frmhw& f, Timer Frmhw::*timer) { return runningIn(f, slotOf(timer)); }
 
 const Picture& objectPicture(const Frmhw& f, int k) { return (f.*kObjectPictures[k - 1]).picture; }
+
+// The range of every GameState field, in the registry's order (core/state_fields.h), so that a field
+// added to the record stops the build here until its range is written down. Places are those of a
+// sprite's corner on the board, 0 before the first game.
+struct FieldRange {
+    std::string_view name;
+    long long lo, hi;
+};
+constexpr long long kMaxX = board::gridX(board::kCols - 1), kMaxY = board::gridY(board::kRows - 1);
+constexpr long long kInt16Max = std::numeric_limits<std::int16_t>::max();
+constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
+// clang-format off
+constexpr FieldRange kFieldRanges[] = {
+    {"score", 0, kInt32Max},   {"lives", 0, 3},         {"hiscore", 0, kInt16Max},
+    {"itemroll", 0, 8},        {"candyroll", 0, board::kCandies - 1}, {"cornerroll", 0, 3},
+    {"exitroll", 0, 4},        {"gamestarted", 0, 1},   {"candycount", 0, board::kCandies},
+    {"slowtick", 0, 1001},     {"exitphase", 0, 3},     {"itemcopy", 0, 9},
+    {"roll15a", 0, 14},        {"roll15b", 0, 14},      {"itemactive", 0, 1},
+    {"itemno", 0, 9},          {"outcount", 0, 4},      {"exiting", 0, 1},
+    {"exitwho", 0, 5},         {"itemtime", 0, 30},     {"pausemask", 0, 1},
+    {"playerx", 0, kMaxX},     {"playery", 0, kMaxY},   {"pdir", 0, 4},
+    {"pwant", 0, 4},           {"entx", 0, kMaxX},      {"enty", 0, kMaxY},
+    {"entspeed", 0, 120},      {"entdir", 0, 4},        {"entalive", 0, 1},
+    {"canright", 0, 1},        {"candown", 0, 1},       {"canleft", 0, 1},
+    {"canup", 0, 1},           {"deathstep", 0, 3},
+};
+// clang-format on
+
+constexpr bool rangesFollowTheRegistry() {
+    if (std::size(kFieldRanges) != kStateFieldCount) return false;
+    bool same = true;
+    std::size_t i = 0;
+    forEachStateField([&](const auto& entry) { same = same && kFieldRanges[i++].name == entry.name; });
+    return same;
+}
+static_assert(rangesFollowTheRegistry(), "a range for every GameState field, in the registry's order");
 
 class Report {
 public:
@@ -36,12 +80,12 @@ public:
         if (!holds) out_.push_back(what());
     }
     template <typename T>
-    void range(const char* name, T v, long long lo, long long hi) {
+    void range(std::string_view name, T v, long long lo, long long hi) {
         if (v < lo || v > hi)
             out_.push_back(std::string(name) + " is " + num(v) + ", outside " + num(lo) + ".." + num(hi));
     }
     template <typename T, std::size_t N>
-    void range(const char* name, const std::array<T, N>& a, long long lo, long long hi) {
+    void range(std::string_view name, const std::array<T, N>& a, long long lo, long long hi) {
         for (std::size_t i = 0; i < N; ++i)
             if (a[i] < lo || a[i] > hi)
                 out_.push_back(std::string(name) + "(" + num(static_cast<long long>(i)) + ") is " + num(a[i]) +
@@ -114,11 +158,9 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
     r.require(f.Lblpause.visible == live, [&] { return std::string("\"PAUSE = F12\" ") + (live ? "hidden in" : "shown outside") + " a game"; });
     if (noise_) r.require(f.Tmr1.enabled, [] { return std::string("the noise timer stopped"); });
 
-    int gameTimers = 0;  // every timer but Tmr1 that is enabled
-    for (const Timer* t : {&f.Tmr2, &f.Tmr3, &f.Tmr4, &f.Tmr5, &f.Tmr6, &f.Tmr7, &f.Tmr8, &f.Tmrkuolo1,
-                           &f.Tmrkuolo2, &f.Tmrkuolo3, &f.Tmrkuolo4, &f.Tmrkuolo5})
-        gameTimers += t->enabled ? 1 : 0;
-    for (const Timer& t : f.Tmre) gameTimers += t.enabled ? 1 : 0;
+    int gameTimers = 0;  // every timer but the noise timer that is enabled
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot)
+        if (slot != Scheduler::kNoise) gameTimers += f.timerAt(slot).enabled ? 1 : 0;
     const bool anyMasked = std::any_of(s.pausemask.begin(), s.pausemask.end(), [](std::int16_t v) { return v != 0; });
 
     if (!live) {
@@ -152,35 +194,12 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
     });
 
     // --- Every number inside its range. -------------------------------------------------------
-    r.range("lives", s.lives, 0, 3);
-    r.range("itemno", s.itemno, 0, 9);
-    r.range("itemactive", s.itemactive, 0, 1);
-    r.range("itemcopy", s.itemcopy, 0, 9);
-    r.range("exitwho", s.exitwho, 0, 5);
-    r.range("exiting", s.exiting, 0, 1);
-    r.range("exitphase", s.exitphase, 0, 3);
-    r.range("exitroll", s.exitroll, 0, 4);
-    r.range("gamestarted", s.gamestarted, 0, 1);
-    r.range("outcount", s.outcount, 0, 4);
-    r.range("candycount", s.candycount, 0, board::kCandies);
-    r.range("pdir", s.pdir, 0, 4);
-    r.range("pwant", s.pwant, 0, 4);
-    r.range("canright", s.canright, 0, 1);
-    r.range("candown", s.candown, 0, 1);
-    r.range("canleft", s.canleft, 0, 1);
-    r.range("canup", s.canup, 0, 1);
-    r.range("candyroll", s.candyroll, 0, board::kCandies - 1);
-    r.range("cornerroll", s.cornerroll, 0, 3);
-    r.range("itemroll", s.itemroll, 0, 8);
-    r.range("roll15a", s.roll15a, 0, 14);
-    r.range("roll15b", s.roll15b, 0, 14);
-    r.range("hiscore", s.hiscore, 0, std::numeric_limits<std::int16_t>::max());
-    r.range("deathstep", s.deathstep, 0, 3);
-    r.range("entalive", s.entalive, 0, 1);
-    r.range("entdir", s.entdir, 0, 4);
-    r.range("pausemask", s.pausemask, 0, 1);
-    r.range("itemtime", s.itemtime, 0, 30);
-    r.range("slowtick", s.slowtick, everStarted ? 1 : 0, 1001);
+    std::size_t field = 0;
+    forEachStateField([&](const auto& entry) {
+        const FieldRange& range = kFieldRanges[field++];
+        r.range(range.name, s.*entry.member, range.lo, range.hi);
+    });
+    if (everStarted) r.range("slowtick", s.slowtick, 1, 1001);  // Start sets every counter to 1001
     if (played) {
         for (int m = 0; m < 4; ++m)
             r.require(s.entspeed[m] == 30 || s.entspeed[m] == 60 || s.entspeed[m] == 120,
@@ -246,7 +265,7 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
     if (s.deathstep[4] != 0) {
         r.require(s.pdir == 0 && s.pwant == 0,
                   [&] { return "dying boy with pdir " + num(s.pdir) + " pwant " + num(s.pwant); });
-        if (live) r.require(running(f, f.Tmrkuolo5, 20), [] { return std::string("boy dying with his death timer stopped"); });
+        if (live) r.require(running(f, &Frmhw::Tmrkuolo5), [] { return std::string("boy dying with his death timer stopped"); });
     }
 
     // --- Monsters. ----------------------------------------------------------------------------
@@ -254,10 +273,9 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
     for (int m = 0; m < 4; ++m) {
         const MonsterConstants& k = kMonsters[m];
         const Sprite& sprite = f.*k.sprite;
-        const Timer& deathTimer = f.*k.deathTimer;
         auto name = [m] { return "monster " + num(m + 1); };
         const bool alive = s.entalive[m] == 1;
-        const bool animating = running(f, deathTimer, 16 + m);
+        const bool animating = running(f, k.deathTimer);
         const bool dying = animating && s.deathstep[m] >= 1;
         const bool walking = s.exiting == 1 && s.exitwho == m + 1;
         const bool atPen = s.entx[m] == board::kPenSpots[m].x && s.enty[m] == board::kPenSpots[m].y;
@@ -321,11 +339,11 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
         r.require(s.exitphase <= 2, [&] { return "walk under way in leg " + num(s.exitphase); });
     }
     if (live)  // the first pick of a game starts the walk timer, and only game over stops it
-        r.require(running(f, f.Tmr8, 6) == (s.exitwho != 0),
-                  [&] { return "walk timer " + std::string(running(f, f.Tmr8, 6) ? "runs" : "stopped") + " with exitwho " + num(s.exitwho); });
+        r.require(running(f, &Frmhw::Tmr8) == (s.exitwho != 0),
+                  [&] { return "walk timer " + std::string(running(f, &Frmhw::Tmr8) ? "runs" : "stopped") + " with exitwho " + num(s.exitwho); });
     if (live && played)  // likewise the boy's first death starts his death timer
-        r.require(running(f, f.Tmrkuolo5, 20) == (s.lives < 3), [&] {
-            return "boy's death timer " + std::string(running(f, f.Tmrkuolo5, 20) ? "runs" : "stopped") + " with lives " + num(s.lives);
+        r.require(running(f, &Frmhw::Tmrkuolo5) == (s.lives < 3), [&] {
+            return "boy's death timer " + std::string(running(f, &Frmhw::Tmrkuolo5) ? "runs" : "stopped") + " with lives " + num(s.lives);
         });
 
     // --- Objects: the offer, the object in use, its mover, bar, beams and switches. -------------
@@ -392,17 +410,17 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
             });
         }
         if (live)
-            r.require(running(f, f.Tmre[i], 7 + i) == mine, [&] {
+            r.require(runningIn(f, tmreSlot(i)) == mine, [&] {
                 return "count of object " + num(i + 1) + (mine ? " stopped" : " runs") + " with itemno " + num(s.itemno) +
                        " itemactive " + num(s.itemactive);
             });
     }
     if (live && played) {
-        const int loop = int{running(f, f.Tmr4, 2)} + int{running(f, f.Tmr5, 3)} + int{running(f, f.Tmr6, 4)};
+        const int loop = int{running(f, &Frmhw::Tmr4)} + int{running(f, &Frmhw::Tmr5)} + int{running(f, &Frmhw::Tmr6)};
         r.require(loop == (inUse ? 0 : 1), [&] {
             return num(loop) + " offer timers run with itemactive " + num(s.itemactive);
         });
-        r.require(f.Imgesine.visible == running(f, f.Tmr6, 4),
+        r.require(f.Imgesine.visible == running(f, &Frmhw::Tmr6),
                   [&] { return std::string("offer ") + (f.Imgesine.visible ? "shown" : "hidden") + " against its withdraw timer"; });
     }
     return broken;

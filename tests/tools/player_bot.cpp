@@ -11,12 +11,12 @@
 #include "board/board.h"
 #include "core/monsters.h"
 #include "tools/route.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick::testkit {
 
 namespace {
 
-constexpr int kF12 = 123;
 constexpr int kFar = 1'000'000;   // a tick no monster reaches within the horizon
 // Ticks ahead that the player thinks about the monsters. Further ahead their random ways make the
 // earliest arrival too grim a guess: at 90 ticks the bot scored a third less (80 seeded games).
@@ -323,7 +323,7 @@ Action PlayerBot::next(const Frmhw& frm) {
         case Phase::Countdown:
             if (chance(t_.quitInCountdownPerMille)) return {Action::Kind::Quit, 0};
             if (chance(t_.earlyKeyPerMille))
-                return {Action::Kind::Key, chance(500) ? between(37, 40) : kF12};  // too early: ignored
+                return {Action::Kind::Key, chance(500) ? between(key::left, key::down) : key::f12};  // too early: ignored
             return {Action::Kind::Wait, between(100, 1'500)};
         case Phase::Paused:
             if (!resting_) {
@@ -332,7 +332,7 @@ Action PlayerBot::next(const Frmhw& frm) {
                         chance(t_.longRestPerMille) ? between(30'000, 120'000) : between(t_.restMin, t_.restMax)};
             }
             if (chance(t_.quitWhilePausedPerMille)) return {Action::Kind::Quit, 0};
-            return {Action::Kind::Key, kF12};
+            return {Action::Kind::Key, key::f12};
         case Phase::Dying: return {Action::Kind::Wait, between(100, 700)};
         case Phase::Playing: return play(frm);
     }
@@ -348,7 +348,7 @@ Action PlayerBot::play(const Frmhw& frm) {
     const GameState& s = frm.gs;
     if (t_.maxGameMs > 0 && frm.now() - gameStart_ > t_.maxGameMs) return {Action::Kind::Quit, 0};
     if (chance(t_.quitPerMille)) return {Action::Kind::Quit, 0};
-    if (chance(t_.pausePerMille)) return {Action::Kind::Key, kF12};
+    if (chance(t_.pausePerMille)) return {Action::Kind::Key, key::f12};
     if (chance(t_.strayKeyPerMille)) return {Action::Kind::Key, between(0, 255)};  // a slip of the hand
 
     if (frm.Imgesine.visible || s.itemactive == 1) switchPlan_ = -1;
@@ -356,7 +356,7 @@ Action PlayerBot::play(const Frmhw& frm) {
         switchPlan_ = chance(t_.spotAimPerMille) ? 1 + pick(2) : 0;
     const bool fetching = (frm.Imgesine.visible && style_ != Style::Wander) || switchPlan_ > 0;
     if (!fetching && chance(t_.wanderPerMille)) {
-        const int key = between(37, 40);
+        const int key = between(key::left, key::down);
         if (key != kArrowOfDir[std::clamp<int>(s.pwant, 0, 4)]) return {Action::Kind::Key, key};
     }
     const bool wary = chance(t_.waryPerMille);

@@ -6,6 +6,8 @@
 #include <type_traits>
 
 #include "core/display_objects.h"
+#include "core/state_fields.h"
+#include "core/timer_table.h"
 
 namespace spookwick::testkit {
 
@@ -129,64 +131,24 @@ void visitFields(const Frmhw& frm, const std::function<void(std::string_view, st
         add(f, v);
         field(name, f.done());
     };
-    const GameState& g = frm.gs;
-#define SPOOKWICK_FIELD(x) put(#x, x)
-    SPOOKWICK_FIELD(g.score);
-    SPOOKWICK_FIELD(g.lives);
-    SPOOKWICK_FIELD(g.hiscore);
-    SPOOKWICK_FIELD(g.itemroll);
-    SPOOKWICK_FIELD(g.candyroll);
-    SPOOKWICK_FIELD(g.cornerroll);
-    SPOOKWICK_FIELD(g.exitroll);
-    SPOOKWICK_FIELD(g.gamestarted);
-    SPOOKWICK_FIELD(g.candycount);
-    SPOOKWICK_FIELD(g.slowtick);
-    SPOOKWICK_FIELD(g.exitphase);
-    SPOOKWICK_FIELD(g.itemcopy);
-    SPOOKWICK_FIELD(g.roll15a);
-    SPOOKWICK_FIELD(g.roll15b);
-    SPOOKWICK_FIELD(g.itemactive);
-    SPOOKWICK_FIELD(g.itemno);
-    SPOOKWICK_FIELD(g.outcount);
-    SPOOKWICK_FIELD(g.exiting);
-    SPOOKWICK_FIELD(g.exitwho);
-    SPOOKWICK_FIELD(g.itemtime);
-    SPOOKWICK_FIELD(g.pausemask);
-    SPOOKWICK_FIELD(g.playerx);
-    SPOOKWICK_FIELD(g.playery);
-    SPOOKWICK_FIELD(g.pdir);
-    SPOOKWICK_FIELD(g.pwant);
-    SPOOKWICK_FIELD(g.entx);
-    SPOOKWICK_FIELD(g.enty);
-    SPOOKWICK_FIELD(g.entspeed);
-    SPOOKWICK_FIELD(g.entdir);
-    SPOOKWICK_FIELD(g.entalive);
-    SPOOKWICK_FIELD(g.canright);
-    SPOOKWICK_FIELD(g.candown);
-    SPOOKWICK_FIELD(g.canleft);
-    SPOOKWICK_FIELD(g.canup);
-    SPOOKWICK_FIELD(g.deathstep);
-#undef SPOOKWICK_FIELD
+    // The record's fields, in the registry's order, each named as "g." and its name.
+    static const std::array<std::string, kStateFieldCount> stateNames = [] {
+        std::array<std::string, kStateFieldCount> names;
+        std::size_t i = 0;
+        forEachStateField([&](const auto& entry) { names[i++] = "g." + std::string(entry.name); });
+        return names;
+    }();
+    std::size_t i = 0;
+    forEachStateField([&](const auto& entry) { put(stateNames[i++], frm.gs.*entry.member); });
     // The changing display objects, in the registry's order.
     forEachDisplayEntry([&](const auto& entry) {
         if (entry.change == Change::Changing) put(entry.name, frm.*entry.member);
     });
-#define SPOOKWICK_FIELD(x) put(#x, frm.x)
-    SPOOKWICK_FIELD(Tmr1);
-    SPOOKWICK_FIELD(Tmr2);
-    SPOOKWICK_FIELD(Tmr3);
-    SPOOKWICK_FIELD(Tmr4);
-    SPOOKWICK_FIELD(Tmr5);
-    SPOOKWICK_FIELD(Tmr6);
-    SPOOKWICK_FIELD(Tmr7);
-    SPOOKWICK_FIELD(Tmr8);
-    SPOOKWICK_FIELD(Tmre);
-    SPOOKWICK_FIELD(Tmrkuolo1);
-    SPOOKWICK_FIELD(Tmrkuolo2);
-    SPOOKWICK_FIELD(Tmrkuolo3);
-    SPOOKWICK_FIELD(Tmrkuolo4);
-    SPOOKWICK_FIELD(Tmrkuolo5);
-#undef SPOOKWICK_FIELD
+    // The timers in table order; the Tmre rows, which stand together, are one field.
+    for (const TimerRow& row : kTimerTable) {
+        if (row.timer != nullptr) put(row.name, frm.*row.timer);
+        else if (row.tmre == 0) put("Tmre", frm.Tmre);
+    }
     put("hiscoreWide", frm.hiscoreWide);
     put("now", static_cast<std::int32_t>(frm.now() & 0x7fffffff));
 }

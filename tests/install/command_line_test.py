@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The game's command line as a player types it, with no display at all (neither DISPLAY nor
+WAYLAND_DISPLAY): --help and --version print on standard output and exit 0; a wrong option is
+refused in one line on standard error with status 2; Qt's own options reach Qt and the display
+checks made before it (-platform offscreen starts the game without a display; -display names the
+X display the one-line error speaks of).
+
+Usage: command_line_test.py PATH/TO/spookwick VERSION
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def free_x_display():
+    n = 1000
+    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+        n += 1
+    return n
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    game, version = os.path.abspath(sys.argv[1]), sys.argv[2]
+    work = tempfile.mkdtemp(prefix="spookwick-command-line-")
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": work, "LANG": "C.UTF-8",
+           "XDG_RUNTIME_DIR": runtime}
+    problems = []
+
+    def run(args):
+        try:
+            return subprocess.run([game, *args], env=env, capture_output=True, text=True,
+                                  timeout=20)
+        except subprocess.TimeoutExpired:
+            problems.append("%s: the game did not leave within 20 s" % " ".join(args))
+            return None
+
+    # The answers on standard output: what must be there.
+    for args, must in ((["--help"], ["Usage: spookwick", "Alt+S", "F12, P or Pause", "F1",
+                                     "--version", "-platform", "Exit status"]),
+                       (["-h"], ["Usage: spookwick"]),
+                       (["--version"], None)):
+        r = run(args)
+        if r is None:
+            continue
+        name = " ".join(args)
+        if r.returncode != 0:
+            problems.append("%s: exit status %d, not 0 (stderr: %r)" % (name, r.returncode,
+                                                                        r.stderr[-300:]))
+        elif r.stderr:
+            problems.append("%s: wrote to standard error: %r" % (name, r.stderr[-300:]))
+        elif must is None and r.stdout != "spookwick %s\n" % version:
+            problems.append("%s: printed %r, not 'spookwick %s'" % (name, r.stdout, version))
+        elif must and [m for m in must if m not in r.stdout]:
+            problems.append("%s: does not say %s" % (name, [m for m in must if m not in r.stdout]))
+        else:
+            print("ok   %-40s %s" % (name, r.stdout.splitlines()[0]))
+
+    # Wrong command lines: status 2, nothing on standard output, one line on standard error.
+    for args, says in ((["--fullscreen"], "unknown option '--fullscreen'"),
+                       (["-x"], "unknown option '-x'"),
+                       (["-platform=offscreen"], "unknown option '-platform=offscreen'"),
+                       (["-platform", "offscreen", "-bogus"], "unknown option '-bogus'"),
+                       (["-platform"], "option '-platform' needs a value"),
+                       (["savegame"], "unexpected argument 'savegame'")):
+        r = run(args)
+        if r is None:
+            continue
+        name = " ".join(args)
+        lines = r.stderr.splitlines()
+        if r.returncode != 2:
+            problems.append("%s: exit status %d, not 2 (stderr: %r)" % (name, r.returncode,
+                                                                        r.stderr[-300:]))
+        elif r.stdout or len(lines) != 1 or not lines[0].startswith("spookwick: "):
+            problems.append("%s: not one line on stderr and nothing on stdout: %r %r"
+                            % (name, r.stdout, r.stderr))
+        elif says not in lines[0]:
+            problems.append("%s: %r does not say %r" % (name, lines[0], says))
+        else:
+            print("ok   %-40s %s" % (name, lines[0]))
+
+    # Qt's options reach the checks made before Qt starts and Qt itself.
+    x = free_x_display()
+    for args, says in ((["-display", ":%d" % x], "no X server answers on display :%d" % x),
+                       (["--platform", "nosuchplatform"],
+                        'no Qt platform plugin "nosuchplatform" is installed')):
+        r = run(args)
+        if r is None:
+            continue
+        name = " ".join(args)
+        if r.returncode != 1 or says not in r.stderr:
+            problems.append("%s: exit status %d, stderr %r; expected 1 and %r"
+                            % (name, r.returncode, r.stderr[-300:], says))
+        else:
+            print("ok   %-40s %s" % (name, r.stderr.strip()))
+
+    args = ["-platform", "offscreen", "-reverse", "-style", "Windows", "-qwindowgeometry",
+            "400x300"]
+    running = subprocess.Popen([game, *args], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    time.sleep(2)
+    if running.poll() is not None:
+        problems.append("%s: exited with status %d: %r" % (" ".join(args), running.returncode,
+                                                           running.stderr.read()[-300:]))
+    else:
+        running.terminate()
+        running.wait(timeout=10)
+        print("ok   %-40s still running after 2 s, with no display" % " ".join(args[:2]))
+
+    shutil.rmtree(work, ignore_errors=True)
+    if problems:
+        for p in problems:
+            print("FAIL: " + p, file=sys.stderr)
+        return 1
+    print("PASS: the command line answers, refuses and hands Qt its options")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
