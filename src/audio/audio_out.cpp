@@ -239,7 +239,8 @@ struct AudioOut::Engine {
     static void onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
         auto* e = static_cast<Engine*>(self);
         std::uint64_t n;
-        if (::read(fd, &n, sizeof n) < 0) { /* nothing pending: a spurious wake */ }
+        if (::read(fd, &n, sizeof n) < 0) { /* nothing pending: a spurious wake */
+        }
         if (e->out.quit_.load(std::memory_order_acquire)) {
             pa_mainloop_quit(e->loop, 0);
             return;
@@ -283,7 +284,8 @@ void AudioOut::push(Command c) {
 
 void AudioOut::nudge() {
     const std::uint64_t one = 1;
-    if (::write(wake_, &one, sizeof one) < 0) { /* the counter is already set: it wakes anyway */ }
+    if (::write(wake_, &one, sizeof one) < 0) { /* the counter is already set: it wakes anyway */
+    }
 }
 
 bool AudioOut::pop(Command& c) {

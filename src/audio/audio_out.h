@@ -45,7 +45,7 @@ private:
     static constexpr std::uint32_t kQueue = 256;  // a power of two
 
     void push(Command c);
-    void nudge();  // wakes the audio thread
+    void nudge();          // wakes the audio thread
     bool pop(Command& c);  // the audio thread's side
     void run();
 
@@ -54,7 +54,7 @@ private:
     Command queue_[kQueue];
     std::atomic<std::uint32_t> head_{0};  // written by the game's thread
     std::atomic<std::uint32_t> tail_{0};  // written by the audio thread
-    std::atomic<bool> quit_{false};  // a flag, not a request: a full queue cannot lose it
+    std::atomic<bool> quit_{false};       // a flag, not a request: a full queue cannot lose it
     std::atomic<bool> connected_{false};
     std::atomic<bool> streaming_{false};
 };
