@@ -1,25 +1,32 @@
 #!/usr/bin/env python3
-"""Keeps the folders under src/ layered: every #include "folder/..." points to the same folder or to
-a lower layer, never up and never sideways between the game's subsystems.
+"""Keeps the folders under src/ layered: every #include "folder/..." points to the same rank or to a
+lower one, never up.
 
-  vocab      display objects, pictures, timers, the random source
-  board      the board data: walls, candy places, named places, permission grid and rule lookup
-  core       Frmhw (core/frmhw.h), its state, clock, monster table, game flow
-  maze, encounters, objects, layout
-             Frmhw's handlers and routines by subsystem, and the window's layout
-  frontend   what every front-end shares: the display diff, the wall-clock pacing
-  sound      the cues heard, named from the model; their synthesis and mixing
-  qt, audio  the Qt view; the sound output to PulseAudio
-  app        main
+The folders of one rank may include each other: the subsystem folders (maze, encounters, objects,
+layout) each define a part of the one class Frmhw, whose handlers and routines call each other
+freely, so they stand at one rank. Every other rank holds one folder.
 
 Usage: check_layers.py [src-folder]; exit status 1 lists each include that points the wrong way."""
 import os
 import re
 import sys
 
-LAYERS = [["vocab"], ["board"], ["core"], ["maze", "encounters", "objects", "layout"],
-          ["frontend", "sound"], ["qt", "audio"], ["app"]]
-RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
+# (folder, rank, what it holds), lowest first. A new folder is one line here.
+FOLDERS = [
+    ("vocab", 0, "display objects, pictures, timers, the random source"),
+    ("board", 1, "the board data: walls, candy places, named places, permission grid, rule lookup"),
+    ("core", 2, "Frmhw (core/frmhw.h), its state, clock, monster table, game flow"),
+    ("maze", 3, "Frmhw's handlers and routines: the boy's steps, roaming, the pen"),
+    ("encounters", 3, "Frmhw's handlers and routines: candies, collisions, deaths"),
+    ("objects", 3, "Frmhw's handlers and routines: the offer cycle, objects in use"),
+    ("layout", 3, "Frmhw's display objects placed, the title banner"),
+    ("sound", 4, "the cues heard, named from the model; their synthesis and mixing"),
+    ("frontend", 5, "the game session both front-ends share: pacing, display diff, sounds, order"),
+    ("qt", 6, "the Qt view"),
+    ("audio", 6, "the sound output to PulseAudio, which main gives the view"),
+    ("app", 7, "main"),
+]
+RANK = {folder: rank for folder, rank, _ in FOLDERS}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/[^"]+"', re.M)
 
 
@@ -30,7 +37,7 @@ def problems(src):
         if not os.path.isdir(path):
             continue
         if folder not in RANK:
-            found.append("%s: a folder with no layer; add it to LAYERS in %s" % (folder, __file__))
+            found.append("%s: a folder with no layer; add it to FOLDERS in %s" % (folder, __file__))
             continue
         for root, _, files in os.walk(path):
             for name in sorted(files):
@@ -40,13 +47,10 @@ def problems(src):
                 with open(file, encoding="utf-8") as f:
                     text = f.read()
                 for target in INCLUDE.findall(text):
-                    if target == folder:
-                        continue
                     if target not in RANK:
                         found.append("%s includes %s/, a folder with no layer" % (file, target))
-                    elif RANK[target] >= RANK[folder]:
-                        way = "sideways" if RANK[target] == RANK[folder] else "up"
-                        found.append("%s includes %s/ (%s)" % (file, target, way))
+                    elif RANK[target] > RANK[folder]:
+                        found.append("%s includes %s/ (up)" % (file, target))
     return found
 
 

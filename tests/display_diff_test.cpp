@@ -166,6 +166,69 @@ TEST(DisplayDiff, ABackColourChangeRepaintsTheWholeWindow) {
     EXPECT_TRUE(diff.collect(got));
     EXPECT_NE(std::find(got.begin(), got.end(), PixelBox{0, 0, kClientWidth, kClientHeight}),
               got.end());
+    // The new colour is now the one painted: the next frames repaint only what changes.
+    got.clear();
+    EXPECT_FALSE(diff.collect(got));
+    EXPECT_TRUE(got.empty());
+    game.frm.Imgvih1.left += 30;
+    EXPECT_FALSE(diff.collect(got));
+    EXPECT_EQ(got.size(), 1u);
+}
+
+// The boxes a moving sprite gives, exactly: a step that overlaps its old place is one box over
+// both places, a jump is two boxes, so that neither repaints the stretch between far places.
+TEST(DisplayDiff, ASpriteGivesOneBoxForAStepAndTwoForAJump) {
+    using Boxes = std::vector<PixelBox>;
+    struct Case {
+        const char* what;
+        std::function<void(Sprite&)> change;
+        bool before, after;  // which of the old and new place the answer holds, as separate boxes
+        bool unitedBox;      // the answer is the one box uniting both
+    };
+    const Case cases[] = {
+        {"a step right", [](Sprite& s) { s.left += 30; }, false, false, true},
+        {"a step up and left", [](Sprite& s) { s.left -= 15, s.top -= 45; }, false, false, true},
+        {"a jump across the board", [](Sprite& s) { s.left += 6000; }, true, true, false},
+        {"a jump to the touching place", [](Sprite& s) { s.left += s.width; }, true, true, false},
+        {"hidden", [](Sprite& s) { s.visible = false; }, true, false, false},
+        {"another picture in place", [](Sprite& s) { s.picture = {}; }, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Started game;
+        const DisplayParts parts = splitDisplay(game.frm);
+        DisplayDiff diff(parts);
+        Sprite& monster = game.frm.Imgvih2;
+        ASSERT_TRUE(monster.visible);
+        const PixelBox before = spriteBox(monster);
+        c.change(monster);
+        const PixelBox after = spriteBox(monster);
+        Boxes expected;
+        if (c.unitedBox) expected.push_back(united(before, after));
+        if (c.before) expected.push_back(before);
+        if (c.after) expected.push_back(after);
+        Boxes got;
+        EXPECT_FALSE(diff.collect(got));
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(PixelBox, ABoxWithASideOfNoLengthIsEmptyAndMeetsNothing) {
+    const PixelBox board{0, 0, kClientWidth, kClientHeight};
+    struct Case {
+        PixelBox box;
+        bool empty;
+    };
+    const Case cases[] = {
+        {{10, 10, 5, 5}, false}, {{10, 10, 1, 1}, false}, {{10, 10, 0, 5}, true},
+        {{10, 10, 5, 0}, true},  {{10, 10, -3, 5}, true}, {{10, 10, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box.width << " x " << c.box.height);
+        EXPECT_EQ(c.box.empty(), c.empty);
+        EXPECT_EQ(c.box.intersects(board), !c.empty);
+        EXPECT_EQ(board.intersects(c.box), !c.empty);
+    }
 }
 
 // The view paints the walls, banner and legend once into a cache and never looks at them again;

@@ -21,6 +21,8 @@ TEST(GameClock, CatchUpFollowsRealTimeUpToTheStallBound) {
         {"early wake", 1020, 1000, 1030, 20, 0},
         {"game ahead of the clock", 900, 1000, 1030, 0, 0},
         {"tick already overdue", 1500, 1000, 990, 100, 400},
+        // A tick due at time 0 is pending like any other: the bound counts from it.
+        {"a visible tick due at 0, after a stall", 5000, 0, 0, 100, 4900},
         {"idle: only noise pending", 40'000, 1000, -1, 39'000, 0},
         {"idle for ten minutes", 601'000, 1000, -1, 60'000, 540'000},
     };
@@ -57,6 +59,7 @@ TEST(GameClock, WakesForTheNextVisibleTickAndNeverWhenNoneIsPending) {
     EXPECT_EQ(clock.wakeDelay(500, -1), -1);
     EXPECT_EQ(clock.wakeDelay(500, 1500), 1000);
     EXPECT_EQ(clock.wakeDelay(1600, 1500), 0);  // overdue: wake at once
+    EXPECT_EQ(clock.wakeDelay(0, 0), 0);        // a tick due at time 0 is a tick
     clock.catchUp(10'000, 0, 30);               // drops 9870
     EXPECT_EQ(clock.wakeDelay(10'000, 1000), 870);
     EXPECT_EQ(clock.wakeDelay(10'000, -1), -1);

@@ -1,6 +1,8 @@
-// The page's window onto the game: the same model, display diff and wall-clock pacing the desktop
-// window uses, behind a few C functions that the page's script calls. The script owns nothing of
-// the game; it draws what these functions describe and hands on keys, clicks and the time.
+// The page's window onto the game: the game session the desktop window uses, behind a few C
+// functions that the page's script calls. The script owns nothing of the game; it hands on keys,
+// clicks, its wake timer and the time, and after every event does what the session answered:
+// plays the sounds (sw_cues), draws the frame (sw_frame), shows and hides the buttons
+// (sw_button_changes) and arms its timer (sw_wake_delay), in that order.
 //
 // What is drawn travels as records of 32-bit integers in one buffer (sw_out) with their text in
 // another (sw_text), so a frame costs one call and the buffers, once grown, are reused:
@@ -9,9 +11,9 @@
 //   3 label   left top width height fore back font points*100 bold align textAt textLength
 //   4 box     x y width height                          (pixels: restore the fixed picture here)
 //
-// Sound: after every event the page asks for the cues the desktop window would play (sw_cues),
-// as (sound, group, silence first) triples, and plays the samples this file synthesised once from
-// the same cue table (sw_sound), mixing them in Web Audio as the desktop mixer does.
+// Sound: the session picks the sounds for the cues as it does for the desktop, as (sound, group,
+// silence first) triples; the page plays the samples this file synthesised once from the same
+// cue table (sw_sound), mixing them in Web Audio as the desktop mixer does.
 
 #include <emscripten/emscripten.h>
 
@@ -19,17 +21,16 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/frmhw.h"
 #include "frontend/display_diff.h"
-#include "frontend/game_clock.h"
+#include "frontend/session.h"
 #include "sound/cue_sounds.h"
-#include "sound/cues.h"
 #include "sound/mixer.h"
 #include "sound/synth.h"
 #include "vocab/pictures.h"
-#include "vocab/random_source.h"
 
 namespace spookwick {
 namespace {
@@ -39,20 +40,12 @@ constexpr std::size_t kMostBoxes = 48;
 
 std::int32_t packed(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
-// The page's game: what the desktop's GameWindow owns, less Qt.
+// The page's game: the session, and the buffers that carry its answers to the script.
 struct PageGame {
-    explicit PageGame(std::uint64_t seed)
-        : random(seed), frm(random), parts(splitDisplay(frm)), diff(parts), watcher(frm) {}
-    SeededRandom random;
-    Frmhw frm;
-    DisplayParts parts;
-    DisplayDiff diff;
-    CueWatcher watcher;
-    CueSoundPicker picker;
-    std::vector<Cue> cues;
+    explicit PageGame(std::uint64_t seed) : session(seed) {}
+    GameSession session;
+    std::vector<PixelBox> whole;  // the whole client area, for a full frame
     std::vector<std::int32_t> heard;
-    GameClock clock;
-    std::vector<PixelBox> boxes;
     std::vector<std::int32_t> out;
     std::string text;
 };
@@ -91,21 +84,6 @@ void begin() {
     game->text.clear();
 }
 
-bool touches(const PixelBox& b) {
-    for (const PixelBox& d : game->boxes) {
-        if (d.intersects(b)) return true;
-    }
-    return false;
-}
-
-// Brings the game to the wall clock's now, as the desktop window does before every event.
-void catchUp(double realNow) {
-    Frmhw& frm = game->frm;
-    const std::int64_t step =
-        game->clock.catchUp(static_cast<std::int64_t>(realNow), frm.now(), frm.nextVisibleTick());
-    if (step > 0) frm.advance(static_cast<int>(step));
-}
-
 }  // namespace
 }  // namespace spookwick
 
@@ -117,6 +95,7 @@ extern "C" {
 // since this call, so the game's time 0 is now.
 EMSCRIPTEN_KEEPALIVE void sw_init(std::uint32_t seedLow, std::uint32_t seedHigh) {
     game = std::make_unique<PageGame>((std::uint64_t{seedHigh} << 32) | seedLow);
+    game->whole.push_back({0, 0, kClientWidth, kClientHeight});
 }
 
 EMSCRIPTEN_KEEPALIVE const std::int32_t* sw_out() { return game->out.data(); }
@@ -136,39 +115,40 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* sw_art(int art) {
 // fixed lines, sprites and labels in drawing order, then the key target's black square as a box.
 EMSCRIPTEN_KEEPALIVE int sw_fixed() {
     begin();
-    game->out.push_back(packed(*game->parts.back));
-    for (const Line* l : game->parts.fixedLines) putLine(*l);
-    for (const Sprite* s : game->parts.fixedSprites) putSprite(*s);
-    for (const Label* l : game->parts.fixedLabels) putLabel(*l);
+    const DisplayParts& parts = game->session.parts();
+    game->out.push_back(packed(*parts.back));
+    for (const Line* l : parts.fixedLines) putLine(*l);
+    for (const Sprite* s : parts.fixedSprites) putSprite(*s);
+    for (const Label* l : parts.fixedLabels) putLabel(*l);
     return static_cast<int>(game->out.size());
 }
 
-// One frame: the boxes that changed since the last frame (the whole client area when `all` is set,
-// the back colour changed or very many changed), each as a box record, then the changing objects that touch them,
-// in drawing order. The first value says whether the cached picture must be made again.
+// One frame: the boxes the last event changed (the whole client area when `all` is set, the back
+// colour changed or very many changed), each as a box record, then the changing objects that touch
+// them, in drawing order. The first value says whether the cached picture must be made again.
 EMSCRIPTEN_KEEPALIVE int sw_frame(int all) {
     begin();
     PageGame& g = *game;
-    g.boxes.clear();
-    const bool backChanged = g.diff.collect(g.boxes);
+    const SessionOutput& answer = g.session.output();
     // Past a few dozen boxes (a new round puts every candy back) one copy of the whole picture
     // costs less than a copy and a clip for each.
-    if (all || backChanged || g.boxes.size() > kMostBoxes) {
-        g.boxes.clear();
-        g.boxes.push_back({0, 0, kClientWidth, kClientHeight});
-    }
-    g.out.push_back(backChanged ? 1 : 0);
-    if (g.boxes.empty()) return static_cast<int>(g.out.size());
-    for (const PixelBox& b : g.boxes) g.out.insert(g.out.end(), {kBox, b.x, b.y, b.width, b.height});
-    for (const Line* l : g.parts.lines) {
-        if (l->visible && touches(lineBox(*l))) putLine(*l);
-    }
-    for (const Sprite* s : g.parts.sprites) {
-        if (s->visible && touches(spriteBox(*s))) putSprite(*s);
-    }
-    for (const Label* l : g.parts.labels) {
-        if (l->visible && touches(labelBox(l->style))) putLabel(*l);
-    }
+    const bool whole = all || answer.backChanged || answer.boxes.size() > kMostBoxes;
+    const std::vector<PixelBox>& boxes = whole ? g.whole : answer.boxes;
+    g.out.push_back(answer.backChanged && !all ? 1 : 0);
+    if (boxes.empty()) return static_cast<int>(g.out.size());
+    for (const PixelBox& b : boxes) g.out.insert(g.out.end(), {kBox, b.x, b.y, b.width, b.height});
+    forEachChangingObject(
+        g.session.parts(), [&](const PixelBox& b) { return touchesAny(boxes, b); },
+        [](const auto& object) {
+            using Object = std::remove_cvref_t<decltype(object)>;
+            if constexpr (std::is_same_v<Object, Line>) {
+                putLine(object);
+            } else if constexpr (std::is_same_v<Object, Sprite>) {
+                putSprite(object);
+            } else {
+                putLabel(object);
+            }
+        });
     return static_cast<int>(g.out.size());
 }
 
@@ -176,7 +156,8 @@ EMSCRIPTEN_KEEPALIVE int sw_frame(int all) {
 // textAt textLength (twips; the caption marks its access key with '&').
 EMSCRIPTEN_KEEPALIVE int sw_buttons() {
     begin();
-    for (const Button* b : {&game->frm.Cmdstart, &game->frm.Cmdquit, &game->frm.Cmdnew}) {
+    const Frmhw& frm = game->session.model();
+    for (const Button* b : {&frm.Cmdstart, &frm.Cmdquit, &frm.Cmdnew}) {
         const std::int32_t at = putText(b->caption);
         game->out.insert(game->out.end(), {b->visible ? 1 : 0, b->left, b->top, b->width, b->height,
                                            packed(b->face), at,
@@ -188,68 +169,82 @@ EMSCRIPTEN_KEEPALIVE int sw_buttons() {
 // The key target's square (twips): left top width height.
 EMSCRIPTEN_KEEPALIVE int sw_key_target() {
     begin();
-    const KeyTarget& k = game->frm.Pic1;
+    const KeyTarget& k = game->session.model().Pic1;
     game->out.insert(game->out.end(), {k.left, k.top, k.width, k.height});
     return static_cast<int>(game->out.size());
 }
 
-// The wall clock: bring the game up to `realNow` (monotonic ms).
-EMSCRIPTEN_KEEPALIVE void sw_catch_up(double realNow) { catchUp(realNow); }
+// The buttons the last event changed, in the order to apply them (the shown ones first): per
+// change which (0 Start, 1 Quit, 2 New game) visible captionChanged textAt textLength.
+EMSCRIPTEN_KEEPALIVE int sw_button_changes() {
+    begin();
+    const Frmhw& frm = game->session.model();
+    for (const ButtonChange& c : game->session.output().buttons) {
+        const std::string& caption = buttonOf(frm, c.which).caption;
+        const std::int32_t at = putText(caption);
+        game->out.insert(game->out.end(),
+                         {static_cast<std::int32_t>(c.which), c.visible ? 1 : 0,
+                          c.captionChanged ? 1 : 0, at, static_cast<std::int32_t>(caption.size())});
+    }
+    return static_cast<int>(game->out.size());
+}
 
 // Real ms from `realNow` until the next tick that can change the screen; -1: none is pending.
 EMSCRIPTEN_KEEPALIVE double sw_wake_delay(double realNow) {
-    return static_cast<double>(
-        game->clock.wakeDelay(static_cast<std::int64_t>(realNow), game->frm.nextVisibleTick()));
+    return static_cast<double>(game->session.wakeDelay(static_cast<std::int64_t>(realNow)));
+}
+
+// The events, each with the page's real time (monotonic ms since sw_init).
+// The page's wake timer.
+EMSCRIPTEN_KEEPALIVE void sw_wake(double realNow) {
+    game->session.wake(static_cast<std::int64_t>(realNow));
 }
 
 // 0 Start, 1 Quit, 2 New game; a hidden button is not clicked, as on the desktop.
 EMSCRIPTEN_KEEPALIVE void sw_click(int which, double realNow) {
-    catchUp(realNow);
-    Frmhw& frm = game->frm;
-    if (which == 0) frm.Cmdstart_Click();
-    if (which == 1) frm.Cmdquit_Click();
-    if (which == 2) frm.Cmdnew_Click();
+    if (which < 0 || which >= kCommandCount) return;
+    game->session.click(static_cast<Command>(which), static_cast<std::int64_t>(realNow));
 }
 
 // A key with the game's code (1..255) and shift state (1 Shift, 2 Ctrl, 4 Alt).
 EMSCRIPTEN_KEEPALIVE void sw_key(int code, int shift, double realNow) {
-    catchUp(realNow);
-    game->frm.Pic1_KeyDown(code, shift);
+    game->session.key(code, shift, static_cast<std::int64_t>(realNow));
 }
 
-// True while a game is being played and not paused: when the page loses sight or focus it then
-// pauses the game the way F12 does.
-EMSCRIPTEN_KEEPALIVE int sw_playing() {
-    const Frmhw& frm = game->frm;
-    return frm.Pic1.enabled && frm.gs.gamestarted == 1 ? 1 : 0;
+// The page lost sight or focus: a game in play pauses the way F12 pauses it.
+EMSCRIPTEN_KEEPALIVE void sw_away(double realNow) {
+    game->session.pauseWhileAway(static_cast<std::int64_t>(realNow));
 }
+
+// True while a game is being played and not paused.
+EMSCRIPTEN_KEEPALIVE int sw_playing() { return game->session.playing() ? 1 : 0; }
 
 // For the page's tests: score, lives, paused (1), virtual ms, real ms dropped after stalls.
 EMSCRIPTEN_KEEPALIVE int sw_state() {
     begin();
-    const Frmhw& frm = game->frm;
+    const Frmhw& frm = game->session.model();
     game->out.insert(game->out.end(),
                      {frm.gs.score, frm.gs.lives, frm.Lblpause2.visible ? 1 : 0,
                       static_cast<std::int32_t>(frm.now()),
-                      static_cast<std::int32_t>(game->clock.offset())});
+                      static_cast<std::int32_t>(game->session.dropped())});
     return static_cast<int>(game->out.size());
 }
 
-// The cues of the event just handled, to be called after every event. With `heard` set (the page
-// has sound and is not muted) they are picked as the desktop picks them and written to sw_cue_out
-// as (sound, group, silence first) triples; returns how many. Without, they are only passed by, as
-// the desktop passes them by while muted.
-EMSCRIPTEN_KEEPALIVE int sw_cues(int heard) {
+// The page has made its audio output: from now on the session picks sounds for the cues.
+EMSCRIPTEN_KEEPALIVE void sw_sound_output() { game->session.setSoundOutput(true); }
+
+// M: returns 1 when the sound is now off.
+EMSCRIPTEN_KEEPALIVE int sw_toggle_mute() { return game->session.toggleMute() ? 1 : 0; }
+
+// The sounds the session picked for the last event's cues, written to sw_cue_out as (sound,
+// group, silence first) triples; returns how many. None without an output or while muted.
+EMSCRIPTEN_KEEPALIVE int sw_cues() {
     PageGame& g = *game;
-    g.cues.clear();
     g.heard.clear();
-    g.watcher.afterEvent(g.frm, g.cues);
-    if (!heard) return 0;
-    for (Cue cue : g.cues) {
-        const CueSound s = g.picker.pick(cue);
+    for (const CueSound& s : g.session.output().sounds) {
         g.heard.insert(g.heard.end(), {s.sound, s.group, s.silenceFirst ? 1 : 0});
     }
-    return static_cast<int>(g.cues.size());
+    return static_cast<int>(g.session.output().sounds.size());
 }
 EMSCRIPTEN_KEEPALIVE const std::int32_t* sw_cue_out() { return game->heard.data(); }
 

@@ -273,40 +273,19 @@
     }
   }
 
-  // Whether button b's caption bytes differ from those last shown; cheaper than decoding them.
-  const shownCaptions = [null, null, null];
-  function captionChanged(b, at, length) {
-    const base = M._sw_text() + at;
-    const was = shownCaptions[b];
-    if (was && was.length === length) {
-      let same = true;
-      for (let i = 0; i < length && same; ++i) same = was[i] === heapU8[base + i];
-      if (same) return false;
-    }
-    shownCaptions[b] = heapU8.slice(base, base + length);
-    return true;
-  }
-
-  // Shows before it hides, so that a focused button that hides hands the focus to the one the same
-  // event has just shown.
+  // The buttons the event changed, in the session's order: shown before hidden, so that a focused
+  // button that hides hands the focus to one the same event has just shown.
   function syncButtons() {
-    M._sw_buttons();
+    const n = M._sw_button_changes();
     const o = M._sw_out() >> 2;
     const focused = buttons.indexOf(document.activeElement);
-    const shown = [];
-    for (const pass of [1, 0]) {
-      for (let b = 0; b < 3; ++b) {
-        const r = o + 8 * b;
-        const visible = heap32[r] === 1;
-        if (visible !== (pass === 1)) continue;
-        if (captionChanged(b, heap32[r + 6], heap32[r + 7])) {
-          setCaption(buttons[b], text(heap32[r + 6], heap32[r + 7]));
-        }
-        if (buttons[b].hidden === visible) buttons[b].hidden = !visible;
-        if (visible) shown.push(b);
-      }
+    for (let r = o; r < o + n; r += 5) {
+      const b = heap32[r], visible = heap32[r + 1] === 1;
+      if (heap32[r + 2]) setCaption(buttons[b], text(heap32[r + 3], heap32[r + 4]));
+      if (buttons[b].hidden === visible) buttons[b].hidden = !visible;
     }
-    if (focused >= 0 && buttons[focused].hidden && shown.length) buttons[shown[0]].focus();
+    const shown = buttons.findIndex((el) => !el.hidden);
+    if (focused >= 0 && buttons[focused].hidden && shown >= 0) buttons[shown].focus();
   }
 
   // --- Sound ---------------------------------------------------------------------------------
@@ -376,6 +355,7 @@
     sound.setupMs = performance.now() - begun;
     sound.awake = c.state === 'running';
     if (!sound.awake) wakeSound();
+    M._sw_sound_output();  // the session picks sounds from now on
   }
 
   function wakeSound() {
@@ -449,10 +429,10 @@
     if (sound.log.length > 64) sound.log.shift();
   }
 
-  // The cues of the event just handled; passed by unheard while there is no sound or it is muted.
+  // The sounds the session picked for the event just handled (none while there is no sound or it
+  // is muted).
   function playCues() {
-    const heard = sound.ctx !== null && !sound.muted;
-    const n = M._sw_cues(heard ? 1 : 0);
+    const n = M._sw_cues();
     if (!n) return;
     const at = M._sw_cue_out() >> 2;
     for (let i = 0; i < n; ++i) {
@@ -464,7 +444,7 @@
 
   // M: the game never sees it.
   function toggleMute() {
-    sound.muted = !sound.muted;
+    sound.muted = M._sw_toggle_mute() === 1;
     if (sound.muted && sound.ctx) stopAll();
     document.title = sound.muted ? 'Spookwick (muted)' : 'Spookwick';
   }
@@ -485,7 +465,7 @@
     const begun = performance.now();
     wake = 0;
     ++stats.wakes;
-    M._sw_catch_up(now());
+    M._sw_wake(now());
     afterEvent();
     const spent = performance.now() - begun;
     stats.wakeMs += spent;
@@ -544,8 +524,7 @@
 
   // Out of sight or out of focus, a game in play pauses as F12 pauses it; F12 or P resumes it.
   function onAway() {
-    M._sw_catch_up(now());
-    if (M._sw_playing()) M._sw_key(F12, 0, now());
+    M._sw_away(now());
     afterEvent();
   }
 

@@ -23,12 +23,12 @@ public:
     Frmhw(const Frmhw&) = default;
     Frmhw& operator=(const Frmhw&) = delete;
 
-    // --- The surface that the view, tests and tools drive ---------------------------------
-    void Cmdstart_Click();
-    void Cmdquit_Click();
-    void Cmdnew_Click();
-    void Pic1_KeyDown(int keyCode, int shift);  // ignored unless Pic1 is enabled
-    void advance(int ms);                       // deliver every tick due in the next ms
+    // The handlers and routines below stand under the file that defines them. The surface that
+    // the view, tests and tools drive: the three clicks and the key (core/game_flow.cpp,
+    // maze/player.cpp), advance() and now() (core/frmhw.cpp).
+
+    // --- core/frmhw.cpp: the clock and the tick's timers ----------------------------------------
+    void advance(int ms);  // deliver every tick due in the next ms
     std::int64_t now() const { return clock.now(); }
     // The virtual ms of the next tick that can change what is seen, or -1: the view sleeps until
     // then. Ticks it passes over change nothing and are delivered, in order, by the next advance.
@@ -36,38 +36,51 @@ public:
     // When the timer in `slot` of the timer table (core/timer_table.h) ticks next, as the next
     // advance would see it: -1 while it is off.
     std::int64_t nextTickOf(int slot) const;
+    // The timer in `slot` of the timer table; slot k + 1 is pause-mask entry k. A slot outside the
+    // table is a fault in the caller: the program stops with a message.
+    Timer& timerAt(int slot);
+    const Timer& timerAt(int slot) const;
+    void Tmr1_Timer();  // draws a random value and throws it away
+    void Tmr3_Timer();  // the game tick
 
-    // --- Timer handlers ----------------------------------------------------------------------
-    void Tmr1_Timer();   // draws a random value and throws it away
-    void Tmr2_Timer();   // one step of the 3-2-1 countdown
-    void Tmr3_Timer();   // the game tick
-    void Tmr4_Timer();   // shows a drawn object on the centre spot
-    void Tmr5_Timer();   // waits for two equal draws to start an offer
-    void Tmr6_Timer();   // withdraws an offer nobody took
-    void Tmr7_Timer();   // lets the next monster out of the pen
-    void Tmr8_Timer();   // one step of the walk out of the pen
-    void Tmre_Timer(int index);  // one second of the object in use
-    void Tmrkuolo1_Timer();      // one step of monster 1's death
+    // --- core/game_flow.cpp: a game's life ------------------------------------------------------
+    void Form_Load();  // paints the window black
+    void Cmdstart_Click();
+    void Cmdquit_Click();
+    void Cmdnew_Click();
+    void Tmr2_Timer();  // one step of the 3-2-1 countdown
+    void uusipeli();    // game over
+    void paussi();      // F12: pause or resume
+
+    // --- maze/player.cpp: the boy ---------------------------------------------------------------
+    void Pic1_KeyDown(int keyCode, int shift);  // ignored unless Pic1 is enabled
+    void tarkliike1();  // the tick: where may the boy go, pickups, then everything else moves
+    void pliike();      // turns and steps the boy
+
+    // --- maze/roaming.cpp: the monsters and the mover on their way ------------------------------
+    void vliike();  // steps monsters and mover, Spot light zones, slow-downs, speeds
+
+    // --- maze/pen.cpp: the walk out of the pen --------------------------------------------------
+    void Tmr7_Timer();    // lets the next monster out of the pen
+    void Tmr8_Timer();    // one step of the walk out of the pen
+    void vihulostulo();   // picks a monster to walk out, or steps the walk under way
+    void vihulostulo1();  // one step of monster 1's walk out of the pen
+    void vihulostulo2();
+    void vihulostulo3();
+    void vihulostulo4();
+
+    // --- encounters/candies.cpp -----------------------------------------------------------------
+    void jattikarkit();  // eats the candy under the boy and keeps 100 on the board
+
+    // --- encounters/collisions.cpp --------------------------------------------------------------
+    void tormaykset();  // mover against monsters, then boy against monsters
+
+    // --- encounters/deaths.cpp: weakened monsters, kills, the boy caught ------------------------
+    void Tmrkuolo1_Timer();  // one step of monster 1's death
     void Tmrkuolo2_Timer();
     void Tmrkuolo3_Timer();
     void Tmrkuolo4_Timer();
     void Tmrkuolo5_Timer();      // one step of the boy's death, then the check for game over
-
-    // --- Routines ----------------------------------------------------------------------------
-    void Form_Load();       // paints the window black
-    void tarkliike1();      // the tick: where may the boy go, pickups, then everything else moves
-    void pliike();          // turns and steps the boy
-    void vliike();          // steps monsters and mover, Spot light zones, slow-downs, speeds
-    void jattikarkit();     // eats the candy under the boy and keeps 100 on the board
-    void tormaykset();      // mover against monsters, then boy against monsters
-    void esinekayttoon();   // puts the offered object into use
-    void liikkuja();        // sends the object's mover out from a random corner
-    void spotlightStart();  // a switch lights the Spot light
-    void vihulostulo();     // picks a monster to walk out, or steps the walk under way
-    void vihulostulo1();    // one step of monster 1's walk out of the pen
-    void vihulostulo2();
-    void vihulostulo3();
-    void vihulostulo4();
     void vihollinenheikoksi1();  // weakens monster 1: shows its weak marker
     void vihollinenheikoksi2();
     void vihollinenheikoksi3();
@@ -77,8 +90,17 @@ public:
     void viholliskuolema3();
     void viholliskuolema4();
     void pelaajakuolema();  // the boy is caught: a life less, keys off, his death timer starts
-    void uusipeli();        // game over
-    void paussi();          // F12: pause or resume
+
+    // --- objects/offer.cpp: the offer cycle -----------------------------------------------------
+    void Tmr4_Timer();  // shows a drawn object on the centre spot
+    void Tmr5_Timer();  // waits for two equal draws to start an offer
+    void Tmr6_Timer();  // withdraws an offer nobody took
+
+    // --- objects/use.cpp: the object in use -----------------------------------------------------
+    void Tmre_Timer(int index);  // one second of the object in use
+    void esinekayttoon();        // puts the offered object into use
+    void liikkuja();             // sends the object's mover out from a random corner
+    void spotlightStart();       // a switch lights the Spot light
 
     // --- State ---------------------------------------------------------------------------------
     GameState gs;
@@ -123,30 +145,35 @@ public:
     // The best final score, kept wide: `hiscore` is a 16-bit field and stops at 32767.
     std::int32_t hiscoreWide = 0;
 
-    // The timer in `slot` of the timer table; slot k + 1 is pause-mask entry k. A slot outside the
-    // table is a fault in the caller: the program stops with a message.
-    Timer& timerAt(int slot);
-    const Timer& timerAt(int slot) const;
-
 private:
     Scheduler clock;
+
+    // --- core/frmhw.cpp -------------------------------------------------------------------------
     Scheduler::Timers timers() const;  // this game's timers by slot, for the clock
     void takeTick(const Scheduler::Timers& timers, int slot);
-    // Lays the window out as it stands before it loads (layout/layout.cpp): only Tmr1 runs, Pic1 is
-    // disabled, the title, walls, switches, legend and Start button are shown, all else is hidden.
-    void buildLayout();
     // Lets the clock see the timers switched on or off since its last look. Every click and key
     // looks first, so that a timer the caller switched counts from now, and last, so that a timer
     // the handler switched off is known to be off: switched on again by the caller before the clock
     // moves, it ticks a fresh interval later. (Start and New game switch nothing off; their last
     // look is there so that every click and key keeps the same rule.)
     void noteTimers();
+    void showScore();
+
+    // --- core/game_flow.cpp ---------------------------------------------------------------------
     void moveToPenSpot(int monster);
+
+    // --- maze/pen.cpp ---------------------------------------------------------------------------
     void monsterWalkStep(int monster);
+
+    // --- encounters/deaths.cpp ------------------------------------------------------------------
     void monsterWeaken(int monster);
     void monsterDeath(int monster);
     void monsterDeathStep(int monster);
-    void showScore();
+
+    // --- layout/layout.cpp ----------------------------------------------------------------------
+    // Lays the window out as it stands before it loads: only Tmr1 runs, Pic1 is disabled, the
+    // title, walls, switches, legend and Start button are shown, all else is hidden.
+    void buildLayout();
 };
 
 }  // namespace spookwick

@@ -30,6 +30,13 @@ PixelBox united(const PixelBox& a, const PixelBox& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool touchesAny(const std::vector<PixelBox>& boxes, const PixelBox& box) {
+    for (const PixelBox& b : boxes) {
+        if (b.intersects(box)) return true;
+    }
+    return false;
+}
+
 PixelBox spriteBox(const Sprite& s) { return twipBox(s.left, s.top, s.width, s.height); }
 
 PixelBox labelBox(const LabelStyle& style) {

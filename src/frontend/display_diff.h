@@ -47,6 +47,25 @@ struct DisplayParts {
 };
 DisplayParts splitDisplay(const Frmhw& frm);
 
+// Calls `draw` with every shown changing object whose box `touches` accepts, in drawing order:
+// the lines, then the sprites (the deeper first), then the labels. A repaint restores the fixed
+// picture inside its region and then draws these over it.
+template <typename Touches, typename Draw>
+void forEachChangingObject(const DisplayParts& parts, Touches&& touches, Draw&& draw) {
+    for (const Line* l : parts.lines) {
+        if (l->visible && touches(lineBox(*l))) draw(*l);
+    }
+    for (const Sprite* s : parts.sprites) {
+        if (s->visible && touches(spriteBox(*s))) draw(*s);
+    }
+    for (const Label* l : parts.labels) {
+        if (l->visible && touches(labelBox(l->style))) draw(*l);
+    }
+}
+
+// Whether `box` meets any of `boxes`.
+bool touchesAny(const std::vector<PixelBox>& boxes, const PixelBox& box);
+
 // Remembers how the changing objects looked when last painted.
 class DisplayDiff {
 public:

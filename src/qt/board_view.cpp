@@ -5,6 +5,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "qt/art_image.h"
 #include "qt/fonts.h"
@@ -36,8 +37,8 @@ QTransform boardTransform(const BoardFit& fit, const QTransform& deviceSpace) {
 
 }  // namespace
 
-BoardView::BoardView(const Frmhw& frm, QWidget* parent)
-    : QWidget(parent), parts_(splitDisplay(frm)), diff_(parts_) {
+BoardView::BoardView(const DisplayParts& parts, QWidget* parent)
+    : QWidget(parent), parts_(parts) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     resize(kClientWidth, kClientHeight);
@@ -53,16 +54,14 @@ QRect BoardView::widgetRectFromTwips(int left, int top, int width, int height) c
     return QRect(x0, y0, logical(d.x() + d.width()) - x0, logical(d.y() + d.height()) - y0);
 }
 
-QRegion BoardView::refresh(Paint when) {
-    changed_.clear();
-    const bool everything = diff_.collect(changed_);
-    if (everything) cache_ = QPixmap();
+QRegion BoardView::refresh(const std::vector<PixelBox>& changed, bool backChanged, Paint when) {
+    if (backChanged) cache_ = QPixmap();
     QRegion region;
-    if (everything) {
+    if (backChanged) {
         region = rect();
     } else {
         const BoardFit f = fit();
-        for (const PixelBox& b : changed_) region += f.logical(f.device(b));
+        for (const PixelBox& b : changed) region += f.logical(f.device(b));
         region &= rect();
     }
     if (region.isEmpty()) return region;
@@ -116,24 +115,16 @@ void BoardView::paintEvent(QPaintEvent* event) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : region) p.drawPixmap(r.topLeft(), cache_, r);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const Line* l : parts_.lines) {
-        if (l->visible && exposed(lineBox(*l))) paintLine(p, *l);
-    }
-    // The same first test in twips for the sprites, most of them candies, before their boxes.
-    const int nearLeft = near.x * kTwipsPerPixel;
-    const int nearRight = (near.x + near.width) * kTwipsPerPixel;
-    const int nearTop = near.y * kTwipsPerPixel;
-    const int nearBottom = (near.y + near.height) * kTwipsPerPixel;
-    for (const Sprite* s : parts_.sprites) {
-        if (!s->visible || s->left >= nearRight || s->left + s->width <= nearLeft ||
-            s->top >= nearBottom || s->top + s->height <= nearTop) {
-            continue;
+    forEachChangingObject(parts_, exposed, [&](const auto& object) {
+        using Object = std::remove_cvref_t<decltype(object)>;
+        if constexpr (std::is_same_v<Object, Line>) {
+            paintLine(p, object);
+        } else if constexpr (std::is_same_v<Object, Sprite>) {
+            paintSprite(p, object);
+        } else {
+            paintLabel(p, boardSpace, object);
         }
-        if (exposed(spriteBox(*s))) paintSprite(p, *s);
-    }
-    for (const Label* l : parts_.labels) {
-        if (l->visible && exposed(labelBox(l->style))) paintLabel(p, boardSpace, *l);
-    }
+    });
 }
 
 void BoardView::paintLine(QPainter& p, const Line& line) {

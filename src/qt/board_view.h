@@ -8,10 +8,9 @@
 // pixels, text and slanted lines at the scaled size.
 //
 // What never changes is painted once into a cached pixmap of the widget's device pixels, made
-// again when the size or the pixel ratio changes. After each event the window calls refresh(),
-// which compares the changing objects with what was last painted and invalidates only the boxes
-// that differ; a paint copies the cache into the exposed region and draws the changing objects
-// that touch it.
+// again when the size or the pixel ratio changes. After each event the window hands refresh() the
+// boxes the game session found changed, and only those are invalidated; a paint copies the cache
+// into the exposed region and draws the changing objects that touch it.
 
 #include <QPixmap>
 #include <QRegion>
@@ -20,7 +19,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/frmhw.h"
 #include "frontend/display_diff.h"
 #include "qt/board_fit.h"
 
@@ -30,14 +28,16 @@ namespace spookwick {
 
 class BoardView : public QWidget {
 public:
-    BoardView(const Frmhw& frm, QWidget* parent);
+    BoardView(const DisplayParts& parts, QWidget* parent);
 
     enum class Paint {
         Later,  // schedule the repaint with the other pending updates
         Now,    // repaint at once, saving a trip through the event loop; for the timer wake
     };
-    // Invalidates what changed in the model since the last call; returns that region.
-    QRegion refresh(Paint when = Paint::Later);
+    // Invalidates the changed boxes (the whole board, with the fixed picture made again, when
+    // the back colour changed); returns that region.
+    QRegion refresh(const std::vector<PixelBox>& changed, bool backChanged,
+                    Paint when = Paint::Later);
 
     // Where the board stands at the widget's present size and pixel ratio.
     BoardFit fit() const;
@@ -55,9 +55,7 @@ private:
     void paintLabel(QPainter& p, const QTransform& boardSpace, const Label& label) const;
     const QPixmap& picture(Art art, QSize size);
 
-    DisplayParts parts_;
-    DisplayDiff diff_;
-    std::vector<PixelBox> changed_;
+    const DisplayParts& parts_;
     BoardFit fit_;
     QPixmap cache_;
     // The pictures scaled to the device sizes their sprites take at the present scale.

@@ -5,14 +5,12 @@
 #include <QWidget>
 #include <chrono>
 
-#include "sound/cue_sounds.h"
-
 namespace spookwick {
 
-GameSound::GameSound(QWidget& window, const Frmhw& frm, bool withOutput)
-    : window_(window), watcher_(frm), withOutput_(withOutput) {
-    cues_.reserve(16);
+GameSound::GameSound(QWidget& window, GameSession& session, bool withOutput)
+    : window_(window), session_(session), withOutput_(withOutput) {
     if (withOutput) {
+        session_.setSoundOutput(true);
         window_.installEventFilter(this);
         const QByteArray trace = qgetenv("SPOOKWICK_SOUND_TRACE");
         if (!trace.isEmpty()) trace_ = std::fopen(trace.constData(), "w");
@@ -39,34 +37,32 @@ bool GameSound::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void GameSound::afterEvent(const Frmhw& frm) {
-    watcher_.afterEvent(frm, cues_);
-    cuesSoFar_ += static_cast<long>(cues_.size());
-    if (out_ && !muted_) {
-        for (Cue cue : cues_) {
-            const CueSound s = picker_.pick(cue);
-            if (s.silenceFirst) out_->stopAll();
-            out_->play(s.sound, s.group);
-            if (trace_) {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::fprintf(trace_, "%.3f %s\n",
-                             std::chrono::duration<double, std::milli>(now).count(), cueName(cue));
-                std::fflush(trace_);
-            }
+void GameSound::play(const SessionOutput& out) {
+    if (!out_) return;
+    // The session picks one sound for each cue of the event, in the cues' order.
+    const std::vector<Cue>& cues = session_.cues();
+    for (std::size_t i = 0; i < out.sounds.size(); ++i) {
+        const CueSound& s = out.sounds[i];
+        if (s.silenceFirst) out_->stopAll();
+        out_->play(s.sound, s.group);
+        if (trace_ && i < cues.size()) {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::fprintf(trace_, "%.3f %s\n",
+                         std::chrono::duration<double, std::milli>(now).count(),
+                         cueName(cues[i]));
+            std::fflush(trace_);
         }
     }
-    cues_.clear();
 }
 
 void GameSound::toggleMute() {
-    muted_ = !muted_;
-    if (muted_ && out_) out_->stopAll();
+    if (session_.toggleMute() && out_) out_->stopAll();
     showTitle();
 }
 
 void GameSound::showTitle() {
-    window_.setWindowTitle(muted_ ? QStringLiteral("Spookwick (muted)")
-                                  : QStringLiteral("Spookwick"));
+    window_.setWindowTitle(session_.muted() ? QStringLiteral("Spookwick (muted)")
+                                            : QStringLiteral("Spookwick"));
 }
 
 }  // namespace spookwick

@@ -53,16 +53,15 @@ bool isLatinLetter(int qtKey) { return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z;
 
 }  // namespace
 
-GameWindow::GameWindow(Clock clock, std::uint64_t seed)
-    : random_(seed), frm_(random_), clockMode_(clock) {
+GameWindow::GameWindow(Clock clock, std::uint64_t seed) : session_(seed, clock) {
     setWindowTitle(QStringLiteral("Spookwick"));
     setWindowIcon(windowIconFromArt());
     setMinimumSize(kClientWidth / 4, kClientHeight / 4);
     resize(kClientWidth, kClientHeight);
 
-    setUpButton(start_, frm_.Cmdstart, "Cmdstart", &Frmhw::Cmdstart_Click);
-    setUpButton(quit_, frm_.Cmdquit, "Cmdquit", &Frmhw::Cmdquit_Click);
-    setUpButton(newGame_, frm_.Cmdnew, "Cmdnew", &Frmhw::Cmdnew_Click);
+    setUpButton(start_, Command::Start, "Cmdstart");
+    setUpButton(quit_, Command::Quit, "Cmdquit");
+    setUpButton(newGame_, Command::NewGame, "Cmdnew");
 
     // Pic1: a borderless black square that can hold the focus and receives the keys.
     keyTarget_.setObjectName(QStringLiteral("Pic1"));
@@ -87,12 +86,10 @@ GameWindow::GameWindow(Clock clock, std::uint64_t seed)
     wake_.setObjectName(QStringLiteral("wake"));
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
-    connect(&wake_, &QTimer::timeout, this, [this] {
-        catchUp();
-        afterEvent(true);
-    });
+    connect(&wake_, &QTimer::timeout, this,
+            [this] { apply(session_.wake(wall_.elapsed()), true); });
     wall_.start();
-    afterEvent();
+    apply(session_.output());
     if (frm_.Cmdstart.visible) start_.setFocus();
 }
 
@@ -118,18 +115,27 @@ void GameWindow::placeOnScreen() {
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
-void GameWindow::setUpButton(QPushButton& button, const Button& model, const char* name,
-                             void (Frmhw::*click)()) {
+void GameWindow::setUpButton(QPushButton& button, Command which, const char* name) {
+    const Button& model = buttonOf(frm_, which);
     button.setText(QString::fromStdString(model.caption));
     button.setObjectName(QString::fromLatin1(name));
     button.setFocusPolicy(Qt::StrongFocus);
     button.setAutoDefault(true);  // Return and Enter press the focused button
     button.setVisible(model.visible);
-    connect(&button, &QPushButton::clicked, this, [this, click] {
-        catchUp();
-        (frm_.*click)();
-        afterEvent();
-    });
+    connect(&button, &QPushButton::clicked, this,
+            [this, which] { apply(session_.click(which, wall_.elapsed())); });
+}
+
+QPushButton& GameWindow::buttonFor(Command which) {
+    switch (which) {
+        case Command::Quit:
+            return quit_;
+        case Command::NewGame:
+            return newGame_;
+        case Command::Start:
+            break;
+    }
+    return start_;
 }
 
 void GameWindow::resizeEvent(QResizeEvent* event) {
@@ -163,71 +169,43 @@ void GameWindow::layOut() {
     }
 }
 
-void GameWindow::syncButton(QPushButton& button, const Button& model) {
-    const QString caption = QString::fromStdString(model.caption);
-    if (button.text() != caption) button.setText(caption);
-    if (button.isHidden() == model.visible) button.setVisible(model.visible);
-}
-
-QRegion GameWindow::sync(bool paintNow) {
-    const QRegion changed =
-        board_.refresh(paintNow ? BoardView::Paint::Now : BoardView::Paint::Later);
+QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
+    sound_.play(out);
+    const BoardView::Paint when = paintNow ? BoardView::Paint::Now : BoardView::Paint::Later;
+    const QRegion changed = board_.refresh(out.boxes, out.backChanged, when);
     // The Quit button is shown exactly while a game runs (countdown, play, pause, the boy's
     // death). Then no button takes the keyboard focus, neither by Tab nor by a click or an access
     // key, so that Space and Return, pressed out of habit, press nothing; the key target keeps
     // the focus. On the title and game-over screens the buttons take it again, in their order.
     const bool running = frm_.Cmdquit.visible;
     const Qt::FocusPolicy policy = running ? Qt::NoFocus : Qt::StrongFocus;
-    QPushButton* const all[] = {&start_, &quit_, &newGame_};
-    for (QPushButton* b : all) {
+    for (QPushButton* b : {&start_, &quit_, &newGame_}) {
         if (b->focusPolicy() != policy) b->setFocusPolicy(policy);
     }
-    // Show before hiding, so that a button that loses the focus by hiding hands it to one that
-    // the same event has just shown.
-    const std::pair<QPushButton*, const Button*> buttons[] = {
-        {&start_, &frm_.Cmdstart}, {&quit_, &frm_.Cmdquit}, {&newGame_, &frm_.Cmdnew}};
-    for (const auto& [button, model] : buttons) {
-        if (model->visible) syncButton(*button, *model);
-    }
-    for (const auto& [button, model] : buttons) {
-        if (!model->visible) syncButton(*button, *model);
+    // In the session's order: a button that loses the focus by hiding hands it to one that the
+    // same event has just shown.
+    for (const ButtonChange& c : out.buttons) {
+        QPushButton& button = buttonFor(c.which);
+        if (c.captionChanged) {
+            button.setText(QString::fromStdString(buttonOf(frm_, c.which).caption));
+        }
+        if (button.isHidden() == c.visible) button.setVisible(c.visible);
     }
     if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
+    if (session_.clock() == Clock::Live) {
+        // Counted from now, after the painting above.
+        const std::int64_t delay = session_.wakeDelay(wall_.elapsed());
+        if (delay < 0) {
+            wake_.stop();
+        } else {
+            wake_.start(static_cast<int>(std::min<std::int64_t>(delay, 1'000'000'000)));
+        }
+    }
     return changed;
 }
 
-void GameWindow::catchUp() {
-    if (clockMode_ != Clock::Live) return;
-    const std::int64_t step = clock_.catchUp(wall_.elapsed(), frm_.now(), frm_.nextVisibleTick());
-    if (step > 0) frm_.advance(static_cast<int>(step));
-}
-
-void GameWindow::afterEvent(bool paintNow) {
-    sound_.afterEvent(frm_);
-    sync(paintNow);
-    if (clockMode_ != Clock::Live) return;
-    const std::int64_t delay = clock_.wakeDelay(wall_.elapsed(), frm_.nextVisibleTick());
-    if (delay < 0) {
-        wake_.stop();
-    } else {
-        wake_.start(static_cast<int>(std::min<std::int64_t>(delay, 1'000'000'000)));
-    }
-}
-
 void GameWindow::deliverKey(int keyCode, int shift) {
-    catchUp();
-    frm_.Pic1_KeyDown(keyCode, shift);
-    afterEvent();
-}
-
-// While play runs and is not paused, F12 pauses it: the key target takes keys (it does not
-// during the countdown and the boy's death) and the game is started. Then the window sends the
-// game the F12 a player would press; at any other moment nothing, so that coming back, a second
-// focus loss or a minimised window losing the focus never resumes a paused game.
-void GameWindow::pauseWhileAway() {
-    catchUp();
-    if (frm_.Pic1.enabled && frm_.gs.gamestarted == 1) frm_.Pic1_KeyDown(key::f12, 0);
-    afterEvent();
+    apply(session_.key(keyCode, shift, wall_.elapsed()));
 }
 
 void GameWindow::changeEvent(QEvent* event) {
@@ -235,7 +213,7 @@ void GameWindow::changeEvent(QEvent* event) {
     const bool lostFocus = event->type() == QEvent::ActivationChange && !isActiveWindow();
     const bool minimised =
         event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized);
-    if (lostFocus || minimised) pauseWhileAway();
+    if (lostFocus || minimised) apply(session_.pauseWhileAway(wall_.elapsed()));
 }
 
 bool GameWindow::handleKey(const QKeyEvent& key) {

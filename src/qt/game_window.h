@@ -1,7 +1,7 @@
 #pragma once
-// The game's window: owns the random source and the model, wires the wall clock, the keyboard and
-// the three push buttons to the model's handlers, and keeps the widgets in step with the model's
-// display objects after every event.
+// The game's window: owns the game session, hands it the wall clock, the keyboard and the three
+// push buttons, and does what the session answers after every event: plays the sounds, repaints
+// the changed boxes, shows and hides the buttons, arms the wake.
 //
 // The window may take any size: the board scales as one picture (see BoardView) and the buttons
 // and the key target follow it. F11 switches to full screen and back. While a game runs the
@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "core/frmhw.h"
-#include "frontend/game_clock.h"
+#include "frontend/session.h"
 #include "qt/board_view.h"
 #include "qt/game_sound.h"
 #include "vocab/random_source.h"
@@ -27,19 +27,18 @@ namespace spookwick {
 
 class GameWindow : public QWidget {
 public:
-    enum class Clock {
-        Live,    // the game follows the wall clock
-        Manual,  // the game only moves when its owner calls model().advance(); for tests
-    };
+    // Live: the game follows the wall clock; Manual: it only moves when its owner calls
+    // model().advance(), for tests.
+    using Clock = GameSession::Clock;
 
     explicit GameWindow(Clock clock = Clock::Live, std::uint64_t seed = clockSeed());
 
     // The game behind the window. After changing it directly, call refresh(). The buttons and the
     // key target are children named "Cmdstart", "Cmdquit", "Cmdnew" and "Pic1".
-    Frmhw& model() { return frm_; }
+    Frmhw& model() { return session_.model(); }
     BoardView& board() { return board_; }
     // Brings the widgets in step with the model; returns the board region it invalidated.
-    QRegion refresh() { return sync(false); }
+    QRegion refresh() { return apply(session_.refresh(wall_.elapsed())); }
     GameSound& sound() { return sound_; }
 
     // The size the window opens at on a screen with this available area: 1224 x 632, or the
@@ -52,33 +51,29 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setUpButton(QPushButton& button, const Button& model, const char* name,
-                     void (Frmhw::*click)());
+    void setUpButton(QPushButton& button, Command which, const char* name);
     void placeOnScreen();
     void layOut();  // places the board, the buttons and the key target at the present size
     bool handleKey(const QKeyEvent& key);
     void deliverKey(int keyCode, int shift);
-    void pauseWhileAway();
-    void catchUp();  // advances the game to the wall clock's now
-    QRegion sync(bool paintNow);
-    void afterEvent(bool paintNow = false);  // sync, then arm the wake for the next visible tick
-    void syncButton(QPushButton& button, const Button& model);
+    // Does what the session answered: sounds, repaint, buttons, wake. Returns the board region
+    // invalidated.
+    QRegion apply(const SessionOutput& out, bool paintNow = false);
+    QPushButton& buttonFor(Command which);
 
     // Declared before the widgets, so that the game outlives every widget that reads it.
-    SeededRandom random_;
-    Frmhw frm_;
-    Clock clockMode_;
-    GameClock clock_;
+    GameSession session_;
+    Frmhw& frm_ = session_.model();
     QElapsedTimer wall_;
     QTimer wake_{this};  // named "wake"; armed for the next visible tick only
-    BoardView board_{frm_, this};
+    BoardView board_{session_.parts(), this};
     QPushButton start_{this};
     QPushButton quit_{this};
     QPushButton newGame_{this};
     QWidget keyTarget_{this};
     double buttonScale_ = 0;  // the scale the buttons' faces were last styled for
     // Sound: cues after every event, M to mute. Last, so that it goes first.
-    GameSound sound_{*this, frm_, clockMode_ == Clock::Live};
+    GameSound sound_{*this, session_, session_.clock() == Clock::Live};
 };
 
 }  // namespace spookwick
