@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Spookwick for the browser (installing emscripten and the font tools when missing) and lays
-# out the static page: index.html, page.js, spookwick.js, spookwick.wasm and the fonts with their
-# licences. Any static web host serves the folder; to try it here:
+# out the static page: index.html, its script modules (js/), spookwick.js, spookwick.wasm, the
+# fonts with their licences, the web app manifest with its icons (drawn from the game's moon) and
+# the service worker that keeps it all for offline play. Any static web host serves the folder;
+# to try it here:
 #   python3 -m http.server -d build/web      then open http://localhost:8000/
 #
 #   ./web.sh [OUT_DIR [BUILD_DIR [TARGET...]]]
@@ -27,9 +29,15 @@ if [ ! -w /usr/share/emscripten/cache ]; then
 fi
 
 emcmake cmake -S web -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target spookwick_web "$@"
+cmake --build "$build" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target spookwick_web \
+    spookwick_icon_pixels "$@"
 
-mkdir -p "$out/fonts"
-cp web/index.html web/page.js "$build/spookwick.js" "$build/spookwick.wasm" "$out/"
+# What an earlier layout left (a file since renamed would otherwise be kept for offline play).
+rm -rf "$out/js" "$out/fonts" "$out/page.js" "$out/sw.js" "$out"/icon-*.png
+mkdir -p "$out/fonts" "$out/js"
+cp web/index.html web/manifest.webmanifest "$build/spookwick.js" "$build/spookwick.wasm" "$out/"
+cp web/js/*.js "$out/js/"
 /usr/bin/python3 web/make_fonts.py "$out/fonts"
+node web/make_icons.mjs "$build/spookwick_icon_pixels.js" "$out"
+node web/make_offline.mjs web/sw.js "$out"  # last: it lists and hashes every other file
 echo "web: $out is ready; try it with: python3 -m http.server -d $out"

@@ -28,6 +28,8 @@ test+=("${web[@]}" chromium)
 play+=(qt6-wayland)
 package=(dpkg-dev file)
 test+=(weston fonts-dejavu-core "${package[@]}" lintian appstream desktop-file-utils)
+# The screen reader's view: a D-Bus session bus, the AT-SPI bus and pyatspi to read the tree.
+test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 
 wanted=("${play[@]}")
 [ "$mode" = package ] && wanted+=("${package[@]}")

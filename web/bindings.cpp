@@ -281,3 +281,17 @@ EMSCRIPTEN_KEEPALIVE int sw_key_down() { return spookwick::key::down; }
 EMSCRIPTEN_KEEPALIVE int sw_key_f12() { return spookwick::key::f12; }
 EMSCRIPTEN_KEEPALIVE int sw_key_other() { return spookwick::key::other; }
 }  // extern "C"
+
+// What the page's live region reads to a screen reader: score, lives, hi-score, then for the
+// countdown, the pause and game over each visible textAt textLength.
+extern "C" EMSCRIPTEN_KEEPALIVE int sw_speech() {
+    begin();
+    const Frmhw& frm = game->session.model();
+    game->out.insert(game->out.end(), {frm.gs.score, frm.gs.lives, frm.gs.hiscore});
+    for (const Label* l : {&frm.Lblready, &frm.Lblpause2, &frm.Lblgameover}) {
+        const std::int32_t at = putText(l->caption);
+        game->out.insert(game->out.end(), {l->visible ? 1 : 0, at,
+                                           static_cast<std::int32_t>(l->caption.size())});
+    }
+    return static_cast<int>(game->out.size());
+}

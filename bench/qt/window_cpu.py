@@ -3,7 +3,7 @@
 in play and its wake-ups on the still screens, at 100 % (1224 x 632) and in full screen, for one
 or more builds side by side in one run.
 
-  window_cpu.py [--seconds N] [--runs N] PATH/TO/spookwick [MORE/spookwick ...]
+  window_cpu.py [--seconds N] [--runs N] [--accessibility] PATH/TO/spookwick [MORE/...]
 
 For every build and size: CPU in play (arrow keys every 0.4 s, a second apart from the start so
 that the monsters are out) as a share of one core, from the time on CPU of all the process's
@@ -11,6 +11,10 @@ threads (/proc/PID/task/*/schedstat); then the title, pause and game-over screen
 voluntary context switches of all threads over the same span (a wake-up is one). And, at the
 end, twenty resizes with a screenshot taken right after each one: the share of the window that
 is black where the board should be (a black frame between two sizes would show there).
+
+--accessibility runs every build twice: as above, and with a D-Bus session and an AT-SPI bus of
+its own running and Qt's accessibility bridge on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1), as under
+a screen reader.
 """
 
 import argparse
@@ -121,12 +125,30 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--accessibility", action="store_true")
     parser.add_argument("builds", nargs="+")
     args = parser.parse_args()
+    if args.accessibility:
+        for path in args.builds:
+            print("--- %s, without an accessibility bus" % path)
+            measure_builds([path], args)
+            print("--- %s, with an AT-SPI bus and the bridge on" % path)
+            with xgame.AccessibilityBuses():
+                os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+                try:
+                    measure_builds([path], args)
+                finally:
+                    del os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"]
+        return 0
+    measure_builds(args.builds, args)
+    return 0
+
+
+def measure_builds(builds, args):
     print("%-40s %-10s %8s %6s %14s" % ("build", "window", "play CPU", "alive",
                                         "wake-ups title/paused/over"))
     for run in range(args.runs):
-        for path in args.builds:
+        for path in builds:
             for full in (False, True):
                 size, play, alive, title, paused, over, black = one_build(path, full,
                                                                           args.seconds)
@@ -136,7 +158,6 @@ def main():
                     print("    resizes: black share of the board's middle right after each: "
                           "max %.3f (the board's own black there is about 0.8)" % max(black))
                 sys.stdout.flush()
-    return 0
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "qt/board_fit.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,6 +80,11 @@ QRegion BoardFit::device(const QRegion& logical) const {
         out += QRect(x0, y0, x1 - x0, y1 - y0);
     }
     return out;
+}
+
+QTransform BoardFit::deviceSpace(const QPainter& painter) {
+    const qreal k = painter.deviceTransform().m11();
+    return k > 0 ? QTransform::fromScale(1.0 / k, 1.0 / k) : QTransform();
 }
 
 }  // namespace spookwick

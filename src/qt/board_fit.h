@@ -13,8 +13,11 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QTransform>
 
 #include "frontend/display_diff.h"
+
+class QPainter;
 
 namespace spookwick {
 
@@ -49,6 +52,12 @@ public:
     // Board pixels that hold every box whose device pixels meet `device`: a cheap first test for
     // what a repaint touches, in the board's own integers (a margin covers the rounding).
     PixelBox covering(const QRect& device) const;
+
+    // The world transform with which `painter`, begun on a widget or a grab of it, draws in
+    // device pixels. Qt's painter scales logical pixels up to device pixels only at ratios above
+    // 1; below 1 it draws device pixels as they come, so dividing by the ratio there would draw
+    // the board at twice its size and cut it.
+    static QTransform deviceSpace(const QPainter& painter);
 
     // The board's top-left corner in device pixels.
     int originX() const { return originX_; }

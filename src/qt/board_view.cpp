@@ -44,6 +44,12 @@ BoardView::BoardView(const DisplayParts& parts, QWidget* parent)
     resize(kClientWidth, kClientHeight);
 }
 
+void BoardView::addFixedLabel(const Label& label) {
+    ownLabels_.push_back(label);
+    cache_ = QPixmap();
+    update();
+}
+
 BoardFit BoardView::fit() const { return BoardFit(size(), devicePixelRatioF()); }
 
 QRect BoardView::widgetRectFromTwips(int left, int top, int width, int height) const {
@@ -92,12 +98,13 @@ void BoardView::buildCache() {
     for (const Line* l : parts_.fixedLines) paintLine(p, *l);
     for (const Sprite* s : parts_.fixedSprites) paintSprite(p, *s);
     for (const Label* l : parts_.fixedLabels) paintLabel(p, boardSpace, *l);
+    for (const Label& l : ownLabels_) paintLabel(p, boardSpace, l);
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
     useFit(fit());
-    const qreal ratio = fit_.ratio();
-    const QTransform deviceSpace = QTransform::fromScale(1.0 / ratio, 1.0 / ratio);
+    QPainter p(this);
+    const QTransform deviceSpace = BoardFit::deviceSpace(p);
     const QTransform boardSpace = boardTransform(fit_, deviceSpace);
     const QRegion region = fit_.device(event->region());
     const QRect bounds = region.boundingRect();
@@ -110,7 +117,6 @@ void BoardView::paintEvent(QPaintEvent* event) {
         return bounds.intersects(r) && region.intersects(r);
     };
 
-    QPainter p(this);
     p.setWorldTransform(deviceSpace);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : region) p.drawPixmap(r.topLeft(), cache_, r);

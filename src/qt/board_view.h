@@ -43,6 +43,8 @@ public:
     BoardFit fit() const;
     // The logical widget pixels of a rectangle laid out in twips.
     QRect widgetRectFromTwips(int left, int top, int width, int height) const;
+    // A caption of the view's own (no display object of the game), painted with the fixed parts.
+    void addFixedLabel(const Label& label);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +58,7 @@ private:
     const QPixmap& picture(Art art, QSize size);
 
     const DisplayParts& parts_;
+    std::vector<Label> ownLabels_;  // the view's own captions, painted with the fixed parts
     BoardFit fit_;
     QPixmap cache_;
     // The pictures scaled to the device sizes their sprites take at the present scale.

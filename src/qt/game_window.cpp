@@ -80,6 +80,8 @@ GameWindow::GameWindow(Clock clock, std::uint64_t seed) : session_(seed, clock) 
         o->installEventFilter(this);
     }
 
+    smallScale_.watch({&start_, &quit_, &newGame_, &keyTarget_});
+    board_.addFixedLabel(helpCaption(frm_));
     placeOnScreen();
     layOut();
 
@@ -158,6 +160,7 @@ void GameWindow::layOut() {
     const KeyTarget& pic1 = frm_.Pic1;
     keyTarget_.setGeometry(
         board_.widgetRectFromTwips(pic1.left, pic1.top, pic1.width, pic1.height));
+    access_.layOut(frm_, board_);
     if (scale == buttonScale_) return;
     buttonScale_ = scale;
     QFont font(QStringLiteral("Arial"));
@@ -192,6 +195,8 @@ QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
         if (button.isHidden() == c.visible) button.setVisible(c.visible);
     }
     if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
+    pointer_.update(running && !frm_.Lblpause2.visible);
+    access_.update(frm_);
     if (session_.clock() == Clock::Live) {
         // Counted from now, after the painting above.
         const std::int64_t delay = session_.wakeDelay(wall_.elapsed());
@@ -214,6 +219,15 @@ void GameWindow::changeEvent(QEvent* event) {
     const bool minimised =
         event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized);
     if (lostFocus || minimised) apply(session_.pauseWhileAway(wall_.elapsed()));
+    if (event->type() == QEvent::WindowStateChange) {
+        pointer_.update(frm_.Cmdquit.visible && !frm_.Lblpause2.visible);
+    }
+}
+
+void GameWindow::openHelp() {
+    apply(session_.pauseWhileAway(wall_.elapsed()));
+    if (help_ == nullptr) help_ = new HelpWindow(frm_, this);
+    help_->open();
 }
 
 bool GameWindow::handleKey(const QKeyEvent& key) {
@@ -229,6 +243,10 @@ bool GameWindow::handleKey(const QKeyEvent& key) {
         return true;
     }
 
+    if (qtKey == Qt::Key_F1) {
+        openHelp();
+        return true;
+    }
     if (qtKey == Qt::Key_F11) {
         setWindowState(windowState() ^ Qt::WindowFullScreen);
         return true;

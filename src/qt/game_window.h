@@ -7,7 +7,7 @@
 // and the key target follow it. F11 switches to full screen and back. While a game runs the
 // buttons take no keyboard focus, so Space and Return never press one by accident; when the
 // player looks away during play (the window minimised or losing the focus) the game pauses as
-// F12 would pause it.
+// F12 would pause it. F1 opens the help window (help_window.h), pausing play the same way.
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -17,8 +17,12 @@
 
 #include "core/frmhw.h"
 #include "frontend/session.h"
+#include "qt/accessibility.h"
 #include "qt/board_view.h"
 #include "qt/game_sound.h"
+#include "qt/help_window.h"
+#include "qt/pointer_hider.h"
+#include "qt/small_scale.h"
 #include "vocab/random_source.h"
 
 class QKeyEvent;
@@ -40,6 +44,9 @@ public:
     // Brings the widgets in step with the model; returns the board region it invalidated.
     QRegion refresh() { return apply(session_.refresh(wall_.elapsed())); }
     GameSound& sound() { return sound_; }
+    // The help window, once F1 has opened it.
+    HelpWindow* help() { return help_; }
+    const PointerHider& pointer() const { return pointer_; }
 
     // The size the window opens at on a screen with this available area: 1224 x 632, or the
     // largest size of the same shape that fits with room for the window's frame.
@@ -56,6 +63,7 @@ private:
     void layOut();  // places the board, the buttons and the key target at the present size
     bool handleKey(const QKeyEvent& key);
     void deliverKey(int keyCode, int shift);
+    void openHelp();  // F1: pauses play as looking away would, then shows the help window
     // Does what the session answered: sounds, repaint, buttons, wake. Returns the board region
     // invalidated.
     QRegion apply(const SessionOutput& out, bool paintNow = false);
@@ -71,6 +79,10 @@ private:
     QPushButton quit_{this};
     QPushButton newGame_{this};
     QWidget keyTarget_{this};
+    BoardAccessibility access_{*this, board_};  // the board's texts for a screen reader
+    SmallScalePainting smallScale_{this};  // the buttons and the key target below a ratio of 1
+    HelpWindow* help_ = nullptr;  // made at the first F1; a child of the window
+    PointerHider pointer_{*this};
     double buttonScale_ = 0;  // the scale the buttons' faces were last styled for
     // Sound: cues after every event, M to mute. Last, so that it goes first.
     GameSound sound_{*this, session_, session_.clock() == Clock::Live};

@@ -1,12 +1,13 @@
 // Partial repaints leave the same window as a full repaint, at the screen pixel ratios players
-// have (1, 1.25, 1.5, 2): every kind of line is shown, shrunk and hidden (countdown bars, weak
-// markers, beams) and sprites cross them; after each step the window as painted, box by box, is
-// read back from the platform's backing store and compared, pixel for pixel, with the same
-// window repainted whole. A dirty box too small for what it covers leaves stale pixels.
+// have (1, 1.25, 1.5, 2) and at scale factors below 1 (0.5, 0.75): every kind of line is shown,
+// shrunk and hidden (countdown bars, weak markers, beams) and sprites cross them; after each step
+// the window as painted, box by box, is read back from the platform's backing store and compared,
+// pixel for pixel, with the same window repainted whole. A dirty box too small for what it covers
+// leaves stale pixels.
 //
-// One process per ratio (CTest runs it four times): SPOOKWICK_PIXEL_RATIO gives the ratio by which
-// Qt scales the window, on an offscreen screen large enough for the whole window in device pixels. On a failure both pictures are written as PNGs
-// to the current folder.
+// One process per ratio (CTest runs it six times): SPOOKWICK_PIXEL_RATIO gives the ratio by which
+// Qt scales the window, on an offscreen screen large enough for the whole window in device
+// pixels. On a failure both pictures are written as PNGs to the current folder.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "qt/art_image.h"
+#include "qt/board_fit.h"
 #include "qt/game_window.h"
 #include "large_screen.h"
 #include "qt_app.h"
@@ -176,6 +179,36 @@ TEST_F(Repaint, BeamsShownAndHiddenWhileTheBoyAndAMonsterPass) {
         frm.Imgplayer.top = 4200;
     });
     for (int k = 0; k < 12; ++k) step("beam " + std::to_string(k) + " hidden", [&] { frm.Line2[k].visible = false; });
+}
+
+// The board is drawn whole, scaled to the window's device pixels, at every ratio: below 1 too,
+// where Qt's painter does not scale logical pixels and a board drawn as at 1x would be cut to its
+// top-left part. The boy, the last candy and the pen's corner sit where the fit puts them.
+TEST_F(Repaint, TheWholeBoardIsDrawnAtTheRatio) {
+    frm.advance(3000);  // the countdown over, the boy on the board
+    window.refresh();
+    repaintWhole();
+    const QImage shown = painted();
+    const BoardFit fit = window.board().fit();
+    ASSERT_EQ(shown.size(), fit.deviceSize());
+    EXPECT_EQ(fit.board(), QRect(QPoint(), fit.deviceSize()));
+    for (const Sprite* s : {&frm.Imgplayer, &frm.Imgcandy[0], &frm.Imgcandy[257], &frm.Imgpallo1}) {
+        ASSERT_TRUE(s->visible) << "sprite at " << s->left << "," << s->top;
+        const QRect r = fit.deviceFromTwips(s->left, s->top, s->width, s->height);
+        const QImage expected = artImage(s->picture.art())
+                                    .scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown.copy(r) == expected) << "sprite at " << s->left << "," << s->top;
+    }
+    // The legend's last key line, bottom right, is drawn inside the window.
+    const Label& last = frm.Lbltaul6;
+    const QRect box = fit.deviceFromTwips(last.style.left, last.style.top, last.style.width,
+                                          last.style.height);
+    ASSERT_TRUE(QRect(QPoint(), shown.size()).contains(box));
+    int lit = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) lit += (shown.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 3) << "the legend's last line is not drawn";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "core/display_objects.h"
 #include "frontend/display_diff.h"
 #include "qt/game_window.h"
+#include "qt/help_window.h"
 #include "large_screen.h"
 #include "qt_app.h"
 
@@ -55,6 +56,8 @@ QImage maskedTitle(GameWindow& window) {
             }
         });
     });
+    // The view's own caption "F1 = Help", drawn as a label is.
+    p.fillRect(toQRect(labelBox(helpCaption(frm).style)), kMask);
     return image;
 }
 

@@ -15,6 +15,7 @@ import ctypes
 import ctypes.util
 import os
 import select
+import signal
 import shutil
 import subprocess
 import sys
@@ -241,8 +242,8 @@ def start_x_server():
     return server, ":" + number.decode().strip()
 
 
-def find_game_window(display, game):
-    """The id and client-area origin of the game's top-level window."""
+def find_game_window(display, game, client=CLIENT):
+    """The id and client-area origin of the game's top-level window, of `client` pixels."""
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         if game.poll() is not None:
@@ -251,10 +252,10 @@ def find_game_window(display, game):
         for wid in found.stdout.split():
             geometry = xdotool(display, "getwindowgeometry", "--shell", wid).stdout
             g = dict(line.split("=", 1) for line in geometry.split())
-            if (int(g["WIDTH"]), int(g["HEIGHT"])) == CLIENT:
+            if (int(g["WIDTH"]), int(g["HEIGHT"])) == tuple(client):
                 return wid, (int(g["X"]), int(g["Y"]))
         time.sleep(0.1)
-    fail("no %dx%d window named Spookwick appeared" % CLIENT)
+    fail("no %dx%d window named Spookwick appeared" % tuple(client))
 
 
 def shot_when(display, origin, ready, what, timeout=10):
@@ -297,11 +298,70 @@ def stop(process):
             process.wait()
 
 
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class AccessibilityBuses:
+    """A D-Bus session bus and the AT-SPI bus on it (at-spi2-core's bus launcher and registry),
+    in a runtime folder of their own; a program started inside finds them in the environment."""
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="spookwick-a11y-")
+        self.session = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             "--address=unix:path=%s/bus" % self.folder],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = self.session.stdout.readline().strip()
+        if not address:
+            raise Failure("dbus-daemon printed no address")
+        self.saved = {k: os.environ.get(k) for k in
+                      ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "AT_SPI_BUS_ADDRESS")}
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["XDG_RUNTIME_DIR"] = self.folder
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        # The launcher starts the accessibility bus and its registry; they stay in its process
+        # group, stopped by the group's id.
+        self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         start_new_session=True)
+        deadline = time.monotonic() + 10
+        while True:
+            ask = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                 capture_output=True, text=True)
+            if ask.returncode == 0:
+                break
+            if time.monotonic() > deadline:
+                raise Failure("the AT-SPI bus did not start: " + ask.stderr.strip())
+            time.sleep(0.1)
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            os.killpg(self.launcher.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        stop(self.launcher)
+        stop(self.session)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        for k, v in self.saved.items():
+            if v is None:
+                os.environ.pop(k, None)
+            else:
+                os.environ[k] = v
+        return False
+
+
+
 class Game:
     """The game running in an X server of its own, as a context manager."""
 
-    def __init__(self, game_path, shots_dir=None):
+    def __init__(self, game_path, shots_dir=None, scale=None):
+        """`scale`: the game's QT_SCALE_FACTOR (none: Qt's own, 1 here)."""
         self.game_path = game_path
+        self.scale = scale
+        self.client = CLIENT if scale is None else (round(CLIENT[0] * scale),
+                                                    round(CLIENT[1] * scale))
         self.shots_dir = shots_dir or tempfile.mkdtemp(prefix="spookwick-")
         os.makedirs(self.shots_dir, exist_ok=True)
         for old in os.listdir(self.shots_dir):  # screenshots of an earlier run
@@ -314,9 +374,11 @@ class Game:
         env = dict(os.environ, DISPLAY=self.display)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
             env.pop(name, None)
+        if self.scale is not None:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
         self.game = subprocess.Popen([self.game_path], env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
-        self.wid, self.origin = find_game_window(self.display, self.game)
+        self.wid, self.origin = find_game_window(self.display, self.game, self.client)
         self.grabber = Grabber(self.display, self.origin)
         return self
 

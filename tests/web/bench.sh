@@ -16,11 +16,15 @@ for round in 1 2 3; do
 done
 
 size() { gzip -9c "$1" | wc -c; }
-wasm=$(size build/web/spookwick.wasm) js=$(size build/web/spookwick.js) page=$(size build/web/page.js)
-html=$(size build/web/index.html)
+wasm=$(size build/web/spookwick.wasm) js=$(size build/web/spookwick.js) html=$(size build/web/index.html)
+page=0
+for f in build/web/js/*.js; do page=$((page + $(size "$f"))); done
 fonts=$(cat build/web/fonts/*.woff2 | wc -c)
+total=0
+while IFS= read -r f; do total=$((total + $(size "$f"))); done < <(find build/web -type f)
 echo "gzip -9: spookwick.wasm $wasm + spookwick.js $js = $((wasm + js)) bytes;" \
-     "page.js $page, index.html $html; fonts (woff2, already compressed) $fonts bytes"
+     "the page's modules $page, index.html $html; fonts (woff2, already compressed) $fonts bytes;" \
+     "everything served, each file gzipped, $total bytes"
 
 npm_dir=build/web-npm
 mkdir -p "$npm_dir"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The page's audits (Lighthouse 12, mobile and desktop; the served size gzip-compressed), as
+# figures, on a fresh build of the page. Installs the test packages with the development ones
+# (lighthouse) under build/web-npm.
+#   tests/web/audit.sh [RUNS_PER_PRESET]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+./web.sh build/web build/web-wasm > /dev/null
+npm_dir=build/web-npm
+mkdir -p "$npm_dir"
+if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
+   [ ! -d "$npm_dir/node_modules/lighthouse" ]; then
+    cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
+    (cd "$npm_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund > /dev/null)
+fi
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+TMPDIR=$runtime HOME=$runtime SPOOKWICK_NPM_DIR=$npm_dir node tests/web/audit.mjs build/web "${1:-3}"

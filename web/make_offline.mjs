@@ -1,0 +1,34 @@
+// Writes the page's service worker into the laid-out page: web/sw.js with the list of every
+// file of OUT_DIR (the folder itself as "./" for the page's address) and the build's content
+// hash, taken over every file's name and bytes, so that any changed file makes a new cache.
+//   node make_offline.mjs TEMPLATE_SW.js OUT_DIR
+
+import { createHash } from 'node:crypto';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+const [template, out] = process.argv.slice(2);
+if (!template || !out) {
+  console.error('usage: make_offline.mjs TEMPLATE_SW.js OUT_DIR');
+  process.exit(2);
+}
+
+function files(dir, prefix = '') {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((e) => e.isDirectory()
+    ? files(path.join(dir, e.name), `${prefix}${e.name}/`)
+    : [`${prefix}${e.name}`]).sort();
+}
+
+const list = files(out).filter((f) => f !== 'sw.js');
+const hash = createHash('sha256');
+for (const f of list) {
+  hash.update(f + '\0');
+  hash.update(readFileSync(path.join(out, f)));
+  hash.update('\0');
+}
+const build = hash.digest('hex').slice(0, 16);
+const sw = readFileSync(template, 'utf8')
+  .replace('@BUILD@', build)
+  .replace('@FILES@', JSON.stringify(['./', ...list]));
+writeFileSync(path.join(out, 'sw.js'), sw);
+console.log(`offline: ${list.length} files, build ${build}`);
