@@ -23,6 +23,7 @@ FOLDERS = [
     ("sound", 4, "the cues heard, named from the model; their synthesis and mixing"),
     ("frontend", 5, "the game session both front-ends share: pacing, display diff, sounds, order"),
     ("qt", 6, "the Qt view"),
+    ("audio", 6, "the sound output to PulseAudio, which main gives the view"),
     ("app", 7, "main"),
 ]
 RANK = {folder: rank for folder, rank, _ in FOLDERS}

@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "audio/audio_out.h"
 #include "qt/game_window.h"
 
 namespace {
@@ -123,7 +125,8 @@ QString missingPlugin(const QString& platform) {
 // leaves the process with a one-line reason when none can. Where the session is Wayland but the
 // Wayland plugin is missing, the game goes through X11 (XWayland) and says so once.
 void checkDisplay() {
-    const QSet<QString> platforms = installedPlatforms();
+    // Reading the plugins' metadata opens every platform plugin file; an X11 session that asks
+    // for no platform never needs it, so it is read only on the paths that do.
     const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (asked.isEmpty()) {
         const bool waylandSession = !qgetenv("WAYLAND_DISPLAY").isEmpty() ||
@@ -133,7 +136,7 @@ void checkDisplay() {
             cannotStart(QStringLiteral("no display to open a window on: neither WAYLAND_DISPLAY "
                                        "nor DISPLAY is set"));
         }
-        if (waylandSession && !platforms.contains(QStringLiteral("wayland"))) {
+        if (waylandSession && !installedPlatforms().contains(QStringLiteral("wayland"))) {
             if (!hasX) {
                 cannotStart(missingPlugin(QStringLiteral("wayland")) +
                             QStringLiteral("; install it to play on this Wayland desktop"));
@@ -149,6 +152,7 @@ void checkDisplay() {
         return;
     }
     // QT_QPA_PLATFORM is a list tried in order, each entry a name with options after a colon.
+    const QSet<QString> platforms = installedPlatforms();
     QString first;
     for (const QString& entry : asked.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
@@ -224,6 +228,7 @@ int main(int argc, char** argv) {
 
     if (!line.styleGiven) QApplication::setStyle(QStringLiteral("Fusion"));
     spookwick::GameWindow window;
+    window.sound().setOutput(std::make_unique<spookwick::AudioOut>());
     window.show();
     return app.exec();
 }

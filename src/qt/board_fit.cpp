@@ -40,6 +40,20 @@ QRect BoardFit::device(const PixelBox& box) const {
     return device(box.x, box.y, box.x + box.width, box.y + box.height);
 }
 
+PixelBox BoardFit::covering(const QRect& device) const {
+    if (device.isEmpty()) return {};
+    // Rounding outwards already holds every box that x() and y() place inside; a board pixel
+    // more keeps floating point's last bit from ever leaving one out.
+    const int margin = 1;
+    const int u0 = static_cast<int>(std::floor((device.x() - originX_) / scale_)) - margin;
+    const int v0 = static_cast<int>(std::floor((device.y() - originY_) / scale_)) - margin;
+    const int u1 =
+        static_cast<int>(std::ceil((device.x() + device.width() - originX_) / scale_)) + margin;
+    const int v1 =
+        static_cast<int>(std::ceil((device.y() + device.height() - originY_) / scale_)) + margin;
+    return {u0, v0, u1 - u0, v1 - v0};
+}
+
 QRect BoardFit::deviceFromTwips(int left, int top, int width, int height) const {
     constexpr double k = kTwipsPerPixel;
     return device(left / k, top / k, (left + width) / k, (top + height) / k);

@@ -49,6 +49,10 @@ public:
     // The device pixels a logical region covers, rounded outwards.
     QRegion device(const QRegion& logical) const;
 
+    // Board pixels that hold every box whose device pixels meet `device`: a cheap first test for
+    // what a repaint touches, in the board's own integers (a margin covers the rounding).
+    PixelBox covering(const QRect& device) const;
+
     // The world transform with which `painter`, begun on a widget or a grab of it, draws in
     // device pixels. Qt's painter scales logical pixels up to device pixels only at ratios above
     // 1; below 1 it draws device pixels as they come, so dividing by the ratio there would draw

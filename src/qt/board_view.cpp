@@ -108,7 +108,11 @@ void BoardView::paintEvent(QPaintEvent* event) {
     const QTransform boardSpace = boardTransform(fit_, deviceSpace);
     const QRegion region = fit_.device(event->region());
     const QRect bounds = region.boundingRect();
+    // Most of the objects (the candies) lie far from what a frame repaints: a test in board
+    // pixels rules them out before their device box is worked out.
+    const PixelBox near = fit_.covering(bounds);
     auto exposed = [&](const PixelBox& b) {
+        if (!near.intersects(b)) return false;
         const QRect r = fit_.device(b);
         return bounds.intersects(r) && region.intersects(r);
     };

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <cstdio>
 
@@ -19,9 +20,23 @@ namespace {
 
 bool loaded = false;
 
-// Adds the carried fonts and maps "Arial" to them. A real Arial, where one is installed, still
-// comes first: Qt turns to a family's substitutes only when the family itself is missing.
+// Whether the system has Liberation Sans itself, in both weights (the Debian package depends on
+// it): the carried copy is the same font, and adding it as well would only delay the first frame
+// by the time fontconfig takes to read two fonts, more than a frame's worth.
+bool systemHasLiberation() {
+    const QStringList styles = QFontDatabase::styles(QStringLiteral("Liberation Sans"));
+    return styles.contains(QStringLiteral("Regular")) && styles.contains(QStringLiteral("Bold"));
+}
+
+// Adds the carried fonts where the system lacks them, and maps "Arial" to them. A real Arial,
+// where one is installed, still comes first: Qt turns to a family's substitutes only when the
+// family itself is missing.
 void addCarriedFonts() {
+    if (systemHasLiberation()) {
+        loaded = true;
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return;
+    }
     initFontResource();
     int added = 0;
     for (const char* file : {":/spookwick/fonts/LiberationSans-Regular.ttf",

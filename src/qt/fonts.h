@@ -19,8 +19,8 @@ QFont labelFont(const LabelStyle& style);
 // fits the label's width.
 QFont fittedLabelFont(const LabelStyle& style, const QString& caption);
 
-// Whether the carried fonts were added to Qt's font database (they are as soon as the application
-// object exists; false only where the program's own resources are damaged).
+// Whether Liberation Sans is in Qt's font database, the system's or else the carried copy, added
+// as the application object is made; false only where the program's own resources are damaged.
 bool carriedFontsLoaded();
 
 }  // namespace spookwick

@@ -5,19 +5,20 @@
 #include <QWidget>
 #include <chrono>
 
-#include "qt/audio_out.h"
-
 namespace spookwick {
 
 GameSound::GameSound(QWidget& window, GameSession& session, bool withOutput)
-    : window_(window), session_(session) {
+    : window_(window), session_(session), withOutput_(withOutput) {
     if (withOutput) {
-        out_ = std::make_unique<AudioOut>();
         session_.setSoundOutput(true);
         window_.installEventFilter(this);
         const QByteArray trace = qgetenv("SPOOKWICK_SOUND_TRACE");
         if (!trace.isEmpty()) trace_ = std::fopen(trace.constData(), "w");
     }
+}
+
+void GameSound::setOutput(std::unique_ptr<SoundOutput> out) {
+    if (withOutput_) out_ = std::move(out);
 }
 
 GameSound::~GameSound() {
@@ -29,7 +30,9 @@ bool GameSound::eventFilter(QObject* watched, QEvent* event) {
     // the next turn of the event loop, after the frame is on the screen.
     if (watched == &window_ && event->type() == QEvent::UpdateRequest) {
         window_.removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { out_->start(); });
+        QTimer::singleShot(0, this, [this] {
+            if (out_) out_->start();
+        });
     }
     return false;
 }

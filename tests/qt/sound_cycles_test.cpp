@@ -11,11 +11,12 @@
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
+#include <memory>
 #include <string>
 
 #include "qt_app.h"
 #include "memory_check.h"
-#include "qt/audio_out.h"
+#include "audio/audio_out.h"
 #include "qt/game_window.h"
 
 namespace spookwick {
@@ -31,6 +32,7 @@ void click(GameWindow& w, const char* name) {
 TEST(SoundCycles, AThousandGamesWithSoundLeaveNothingBehind) {
     testing::qtApp();
     GameWindow window(GameWindow::Clock::Live, 7);
+    window.sound().setOutput(std::make_unique<AudioOut>());
     window.show();
     // The sound starts in the turn of the event loop after the first frame.
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();

@@ -4,11 +4,11 @@ the test's own (its own runtime folder and socket, a null sink), the game's outp
 the sink's monitor with parec while a scripted game runs under Xvfb.
 
 Checked on the recording:
-  - the title screen is silent and the game's stream there is corked (idle);
+  - the title screen is silent and the game has no stream playing there (none open, or corked);
   - the countdown: a tone at Alt+S and one a second later for 2 and 1, a higher one at play's
     start, each at its pitch;
   - candies: the boy walks right along row 9 and every candy he eats is a blip;
-  - pause: a click, then silence, the stream corked, until resume's click;
+  - pause: a click, then silence, no stream playing, until resume's click;
   - M: the title says "Spookwick (muted)" and a pause and resume are not heard; M again and
     they are;
   - faults: the server frozen (SIGSTOP) while keys go in: the game goes on; the server stopped
@@ -103,9 +103,13 @@ class SoundServer:
                 return fields
         return None
 
-    def corked(self):
+    def idle(self):
+        """No stream of the game's plays: none is open, or it is corked."""
         s = self.game_stream()
-        return s is not None and s.get("Corked") == "yes"
+        return s is None or s.get("Corked") == "yes"
+
+    def game_connected(self):
+        return 'application.name = "Spookwick"' in self.pactl("list", "clients").stdout
 
     def stop(self):
         if self.process is not None and self.process.poll() is None:
@@ -315,11 +319,11 @@ def run(game_path, cycles_path):
         os.environ["SPOOKWICK_SOUND_TRACE"] = trace_path
         with Game(game_path) as g:
             wait_for(lambda: button_face(g.shot(), START_BUTTON, is_green), "the title screen")
-            wait_for(lambda: server.game_stream() is not None, "the game's stream", 5)
+            wait_for(server.game_connected, "the game to connect to the server", 5)
             t = time.monotonic()
             time.sleep(1.0)
-            if not server.corked():
-                raise Failure("on the title screen the game's stream is not corked")
+            if not server.idle():
+                raise Failure("on the title screen the game's stream plays")
             silent(rec, t, t + 1.0, "the title screen")
 
             # The countdown: 3 at the key, 2 and 1 a second apart, then the start of play.
@@ -347,10 +351,10 @@ def run(game_path, cycles_path):
                     raise Failure("a candy blip at %.0f Hz" % hz)
                 heard.append(("candy", b))
 
-            # Pause: its click, then silence and the stream corked; resume: its click.
+            # Pause: its click, then silence and no stream playing; resume: its click.
             t_pause = key(g, "F12")
             heard.append(("pause", sound_at(rec, t_pause, "the pause click")))
-            wait_for(server.corked, "the stream to cork while paused", 2)
+            wait_for(server.idle, "the stream to stop while paused", 2)
             silent(rec, t_pause + 0.1, t_pause + 2.5, "the paused game")
             t_resume = key(g, "F12")
             heard.append(("resume", sound_at(rec, t_resume, "the resume click")))
@@ -407,7 +411,7 @@ def run(game_path, cycles_path):
             t = key(g, "alt+q")
             sound_at(rec, t, "game over")
             time.sleep(2.0)
-            wait_for(server.corked, "the stream to cork after game over", 2)
+            wait_for(server.idle, "the stream to stop after game over", 2)
             silent(rec, t + 1.5, t + 3.0, "the game-over screen")
             g.alive()
 

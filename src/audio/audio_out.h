@@ -4,31 +4,34 @@
 // is asked to play. The game's thread only drops a request in a queue and nudges the thread with
 // an eventfd: it never waits for the audio thread, the server or a lock.
 //
-// While nothing plays the stream is corked and the thread sleeps in poll with no timer, so the
-// process sleeps. A server that goes away is noticed through its socket; the next request after a
-// second or more connects again. With no server the game plays silently, and says so once.
+// Between sounds nothing is written and the stream runs dry; after a moment of silence it is
+// closed, and the thread sleeps in poll with no timer, so the process and the sound server sleep.
+// A server that goes away is noticed through its socket; the next request after a second or more
+// connects again. With no server the game plays silently, and says so once.
 
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
+#include "sound/sound_output.h"
+
 namespace spookwick {
 
-class AudioOut {
+class AudioOut : public SoundOutput {
 public:
     AudioOut();
-    ~AudioOut();  // stops the thread and lets go of the server
+    ~AudioOut() override;  // stops the thread and lets go of the server
     AudioOut(const AudioOut&) = delete;
     AudioOut& operator=(const AudioOut&) = delete;
 
     // Starts the thread: it synthesises the sounds and connects. Later calls do nothing.
-    void start();
+    void start() override;
     // Requests for the audio thread; they never block. Before start() they are dropped.
-    void play(int sound, int group);
-    void stopAll();
+    void play(int sound, int group) override;
+    void stopAll() override;
 
     // What the thread last reported, for tests.
-    bool connected() const { return connected_.load(std::memory_order_relaxed); }
+    bool connected() const override { return connected_.load(std::memory_order_relaxed); }
     bool streaming() const { return streaming_.load(std::memory_order_relaxed); }
 
     struct Engine;  // the audio thread's own state (audio_out.cpp)
@@ -42,7 +45,7 @@ private:
     static constexpr std::uint32_t kQueue = 256;  // a power of two
 
     void push(Command c);
-    void nudge();  // wakes the audio thread
+    void nudge();          // wakes the audio thread
     bool pop(Command& c);  // the audio thread's side
     void run();
 
@@ -51,7 +54,7 @@ private:
     Command queue_[kQueue];
     std::atomic<std::uint32_t> head_{0};  // written by the game's thread
     std::atomic<std::uint32_t> tail_{0};  // written by the audio thread
-    std::atomic<bool> quit_{false};  // a flag, not a request: a full queue cannot lose it
+    std::atomic<bool> quit_{false};       // a flag, not a request: a full queue cannot lose it
     std::atomic<bool> connected_{false};
     std::atomic<bool> streaming_{false};
 };

@@ -1,12 +1,14 @@
-#include "qt/audio_out.h"
+#include "audio/audio_out.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
+#include <pulse/timeval.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -19,11 +21,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The server keeps about this much of our sound queued: it bounds the delay from a cue to its
-// sound, and the thread wakes about once per kRequestMs while sound plays.
-constexpr int kBufferMs = 30;
-constexpr int kRequestMs = 10;
-// After this much silence the stream is corked and the thread goes to sleep.
+// The stream's buffering, sized to a delay from cue to sink that no player notices (a game tick is
+// 30 ms) and to few wake-ups of the sound server. Silence is never written: between sounds the
+// stream runs dry and waits for the next one, so a sound that follows a quiet moment reaches the
+// sink at its next pass, and only a sound cut into a playing one queues behind what is written.
+// The server asks for more each kRequestMs; with the latency adjusted, the sink itself passes
+// about every (kBufferMs - 2 kRequestMs) / 2.
+constexpr int kBufferMs = 100;
+constexpr int kRequestMs = 20;
+// After this much silence the stream is closed, so that the sink no longer wakes for it (a corked
+// stream still sets how often the sink passes); the next sound opens it again, in a round trip.
 constexpr int kIdleMs = 300;
 // A lost server is looked for again at most this often, and only when there is a sound to play.
 constexpr auto kRetry = std::chrono::seconds(1);
@@ -46,23 +53,23 @@ struct AudioOut::Engine {
     bool dead = false;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
+    bool contextReady = false;
     bool streamReady = false;
-    bool corked = true;
     bool everReady = false;
+    pa_time_event* idleEvent = nullptr;  // closes the stream after kIdleMs of silence
     Clock::time_point lastAttempt{};
     bool attempted = false;
     SoundBank bank;
     Mixer mixer;
-    std::uint64_t silentFrames = 0;
 
     explicit Engine(AudioOut& o) : out(o) {}
 
     void report() {
-        out.connected_.store(streamReady, std::memory_order_relaxed);
-        out.streaming_.store(streamReady && !corked, std::memory_order_relaxed);
+        out.connected_.store(contextReady, std::memory_order_relaxed);
+        out.streaming_.store(streamReady, std::memory_order_relaxed);
     }
 
-    void dropLink() {
+    void closeStream() {
         if (stream) {
             pa_stream_set_state_callback(stream, nullptr, nullptr);
             pa_stream_set_write_callback(stream, nullptr, nullptr);
@@ -70,14 +77,20 @@ struct AudioOut::Engine {
             pa_stream_unref(stream);
             stream = nullptr;
         }
+        streamReady = false;
+        api->time_restart(idleEvent, nullptr);
+        report();
+    }
+
+    void dropLink() {
+        closeStream();
+        contextReady = false;
         if (context) {
             pa_context_set_state_callback(context, nullptr, nullptr);
             pa_context_disconnect(context);
             pa_context_unref(context);
             context = nullptr;
         }
-        streamReady = false;
-        corked = true;
         mixer.clear();  // what was due now would only come late
         report();
     }
@@ -107,8 +120,8 @@ struct AudioOut::Engine {
             std::fprintf(stderr, "spookwick: no sound (%s)\n", pa_strerror(err));
         }
         dead = true;
+        contextReady = false;
         streamReady = false;
-        corked = true;
         mixer.clear();
         report();
         api->defer_enable(dropEvent, 1);
@@ -124,7 +137,11 @@ struct AudioOut::Engine {
     static void onContextState(pa_context* c, void* self) {
         auto* e = static_cast<Engine*>(self);
         switch (pa_context_get_state(c)) {
-            case PA_CONTEXT_READY: e->openStream(); break;
+            case PA_CONTEXT_READY:
+                e->contextReady = true;
+                e->report();
+                if (!e->mixer.idle()) e->openStream();  // sounds asked for while connecting
+                break;
             case PA_CONTEXT_FAILED:
             case PA_CONTEXT_TERMINATED: e->failed(); break;
             default: break;
@@ -140,12 +157,11 @@ struct AudioOut::Engine {
         pa_buffer_attr attr;
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.tlength = bytesOf(kBufferMs);
+        // Playback starts (again, after running dry) as soon as a sound's first request is in.
         attr.prebuf = bytesOf(kRequestMs);
         attr.minreq = bytesOf(kRequestMs);
         attr.fragsize = static_cast<std::uint32_t>(-1);
-        // Corked from the start: nothing is requested, nothing wakes us, until a sound is due.
-        const auto flags =
-            static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
         if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
             failed();
     }
@@ -156,9 +172,8 @@ struct AudioOut::Engine {
             case PA_STREAM_READY:
                 e->streamReady = true;
                 e->everReady = true;
-                e->corked = true;
                 e->report();
-                if (!e->mixer.idle()) e->wakeUp();  // sounds asked for while connecting
+                e->wakeUp();  // the sound that opened the stream
                 break;
             case PA_STREAM_FAILED:
             case PA_STREAM_TERMINATED: e->failed(); break;
@@ -168,38 +183,46 @@ struct AudioOut::Engine {
 
     static void onWrite(pa_stream*, std::size_t bytes, void* self) {
         auto* e = static_cast<Engine*>(self);
-        if (!e->corked) e->fill(bytes);
+        if (e->streamReady) e->fill(bytes);
     }
 
     void fill(std::size_t bytes) {
         const std::size_t frames = bytes / sizeof(std::int16_t);
-        if (frames == 0) return;
+        // Silence is not written: the stream runs dry, and the sound server sleeps until the
+        // next sound instead of taking zeros every few milliseconds.
+        if (frames == 0 || mixer.idle()) return;
+        // What is queued beyond the sink's next pass delays a sound cut into a playing one: keep
+        // it to one request, however much room the server offers.
+        const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
+        const std::size_t queued = attr && attr->tlength > bytes ? attr->tlength - bytes : 0;
+        const std::size_t most = bytesOf(kBufferMs / 2);
+        const std::size_t room = most > queued ? most - queued : 0;
+        const std::size_t wanted = std::min(frames, room / sizeof(std::int16_t));
+        if (wanted == 0) return;
         void* data = nullptr;
-        std::size_t got = frames * sizeof(std::int16_t);
+        std::size_t got = wanted * sizeof(std::int16_t);
         if (pa_stream_begin_write(stream, &data, &got) < 0 || !data) return;
         const int n = static_cast<int>(got / sizeof(std::int16_t));
-        const bool silent = mixer.idle();
         mixer.mix(static_cast<std::int16_t*>(data), n);
         pa_stream_write(stream, data, static_cast<std::size_t>(n) * sizeof(std::int16_t), nullptr,
                         0, PA_SEEK_RELATIVE);
-        silentFrames = silent ? silentFrames + static_cast<std::uint64_t>(n) : 0;
-        if (silentFrames >= static_cast<std::uint64_t>(kSampleRate) * kIdleMs / 1000) {
-            // What is still queued is silence: drop it and stop the stream until the next sound.
-            pa_operation_unref(pa_stream_flush(stream, nullptr, nullptr));
-            pa_operation_unref(pa_stream_cork(stream, 1, nullptr, nullptr));
-            corked = true;
-            report();
+        if (mixer.idle()) {
+            timeval when;
+            pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(kIdleMs) * 1000);
+            api->time_restart(idleEvent, &when);
         }
     }
 
+    static void onIdle(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        api->time_restart(event, nullptr);
+        if (e->mixer.idle()) e->closeStream();
+    }
+
     void wakeUp() {
+        if (!contextReady) return;
+        if (!stream) return openStream();  // it writes once it is ready
         if (!streamReady) return;
-        if (corked) {
-            pa_operation_unref(pa_stream_cork(stream, 0, nullptr, nullptr));
-            corked = false;
-            silentFrames = 0;
-            report();
-        }
         const std::size_t writable = pa_stream_writable_size(stream);
         if (writable != static_cast<std::size_t>(-1)) fill(writable);
     }
@@ -216,7 +239,8 @@ struct AudioOut::Engine {
     static void onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
         auto* e = static_cast<Engine*>(self);
         std::uint64_t n;
-        if (::read(fd, &n, sizeof n) < 0) { /* nothing pending: a spurious wake */ }
+        if (::read(fd, &n, sizeof n) < 0) { /* nothing pending: a spurious wake */
+        }
         if (e->out.quit_.load(std::memory_order_acquire)) {
             pa_mainloop_quit(e->loop, 0);
             return;
@@ -260,7 +284,8 @@ void AudioOut::push(Command c) {
 
 void AudioOut::nudge() {
     const std::uint64_t one = 1;
-    if (::write(wake_, &one, sizeof one) < 0) { /* the counter is already set: it wakes anyway */ }
+    if (::write(wake_, &one, sizeof one) < 0) { /* the counter is already set: it wakes anyway */
+    }
 }
 
 bool AudioOut::pop(Command& c) {
@@ -287,10 +312,12 @@ void AudioOut::run() {
     e.wakeEvent = e.api->io_new(e.api, wake_, PA_IO_EVENT_INPUT, &Engine::onWake, &e);
     e.dropEvent = e.api->defer_new(e.api, &Engine::onDrop, &e);
     e.api->defer_enable(e.dropEvent, 0);
+    e.idleEvent = e.api->time_new(e.api, nullptr, &Engine::onIdle, &e);
     e.connect();
     int result = 0;
     pa_mainloop_run(e.loop, &result);
     e.dropLink();
+    e.api->time_free(e.idleEvent);
     e.api->defer_free(e.dropEvent);
     e.api->io_free(e.wakeEvent);
     pa_mainloop_free(e.loop);
