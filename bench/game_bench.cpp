@@ -24,9 +24,9 @@ struct Bench {
     }
     // Keeps the boy walking: a new arrow whenever he stands still or now and then.
     void steer(int tick) {
-        if (tick % 17 == 0 || (frm.gs.pdir == 0) ||
-            (frm.gs.pdir == 1 && !frm.gs.canright) || (frm.gs.pdir == 2 && !frm.gs.candown) ||
-            (frm.gs.pdir == 3 && !frm.gs.canleft) || (frm.gs.pdir == 4 && !frm.gs.canup))
+        if (tick % 17 == 0 || (frm.gs.pdir == 0) || (frm.gs.pdir == 1 && !frm.gs.canright) ||
+            (frm.gs.pdir == 2 && !frm.gs.candown) || (frm.gs.pdir == 3 && !frm.gs.canleft) ||
+            (frm.gs.pdir == 4 && !frm.gs.canup))
             frm.Pic1_KeyDown(kArrows[turn++ % 4], 0);
     }
     // Four monsters roaming, a Candy Bowl mover (it weakens and slows, so nobody dies), and a boy
@@ -109,7 +109,8 @@ void BM_CandyScan(benchmark::State& state) {
         int found = -1;
         for (int i = 0; i < board::kCandies; ++i) {
             const Sprite& c = b.frm.Imgcandy[i];
-            if (b.frm.Imgplayer.left == c.left && b.frm.Imgplayer.top == c.top && c.visible) found = i;
+            if (b.frm.Imgplayer.left == c.left && b.frm.Imgplayer.top == c.top && c.visible)
+                found = i;
         }
         benchmark::DoNotOptimize(found);
         b.frm.pliike();
@@ -152,11 +153,13 @@ void BM_HeadlessGames(benchmark::State& state) {
         if (frm.Cmdnew.visible) frm.Cmdnew_Click();
         if (frm.Cmdstart.visible) frm.Cmdstart_Click();
         const bool playing = frm.Tmr3.enabled;
-        if (static_cast<int>(script.next() * 8) == 0) frm.Pic1_KeyDown(kArrows[static_cast<int>(script.next() * 4)], 0);
+        if (static_cast<int>(script.next() * 8) == 0)
+            frm.Pic1_KeyDown(kArrows[static_cast<int>(script.next() * 4)], 0);
         frm.advance(30);
         gameTicks += playing ? 1 : 0;
     }
-    state.counters["game_ticks_per_s"] = benchmark::Counter(static_cast<double>(gameTicks), benchmark::Counter::kIsRate);
+    state.counters["game_ticks_per_s"] =
+        benchmark::Counter(static_cast<double>(gameTicks), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessGames);
 

@@ -66,12 +66,14 @@ TEST(Board, WallsAndPermissionGridAgreeOutsideThePen) {
         for (int c = 0; c < kCols; ++c) {
             if (c + 1 < kCols && !inPen(c, r) && !inPen(c + 1, r)) {
                 const bool open = (permitted(c, r) & kRight) || (permitted(c + 1, r) & kLeft);
-                EXPECT_EQ(wallCovers(840 + 600 * c, 1560 + 600 * r, 840 + 600 * c, 2160 + 600 * r), !open)
+                EXPECT_EQ(wallCovers(840 + 600 * c, 1560 + 600 * r, 840 + 600 * c, 2160 + 600 * r),
+                          !open)
                     << "right of " << c << "," << r;
             }
             if (r + 1 < kRows && !inPen(c, r) && !inPen(c, r + 1)) {
                 const bool open = (permitted(c, r) & kDown) || (permitted(c, r + 1) & kUp);
-                EXPECT_EQ(wallCovers(240 + 600 * c, 2160 + 600 * r, 840 + 600 * c, 2160 + 600 * r), !open)
+                EXPECT_EQ(wallCovers(240 + 600 * c, 2160 + 600 * r, 840 + 600 * c, 2160 + 600 * r),
+                          !open)
                     << "below " << c << "," << r;
             }
         }
@@ -84,12 +86,14 @@ TEST(Board, PermissionGridIsTwoWaySymmetricAndStaysOnTheGrid) {
             const std::uint8_t s = permitted(c, r);
             SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
             EXPECT_EQ(s == 0, inPen(c, r));
-            EXPECT_EQ(static_cast<bool>(s & kRight), c + 1 < kCols && (permitted(c + 1, r) & kLeft));
+            EXPECT_EQ(static_cast<bool>(s & kRight),
+                      c + 1 < kCols && (permitted(c + 1, r) & kLeft));
             EXPECT_EQ(static_cast<bool>(s & kDown), r + 1 < kRows && (permitted(c, r + 1) & kUp));
             EXPECT_EQ(static_cast<bool>(s & kLeft), c > 0 && (permitted(c - 1, r) & kRight));
             EXPECT_EQ(static_cast<bool>(s & kUp), r > 0 && (permitted(c, r - 1) & kDown));
             const std::uint8_t m = permitted(22 - c, r);
-            const std::uint8_t mirrored = (m & (kDown | kUp)) | ((m & kRight) ? kLeft : 0) | ((m & kLeft) ? kRight : 0);
+            const std::uint8_t mirrored =
+                (m & (kDown | kUp)) | ((m & kRight) ? kLeft : 0) | ((m & kLeft) ? kRight : 0);
             EXPECT_EQ(s, mirrored);
             if (isJunctionCell(c, r)) {
                 EXPECT_GE(__builtin_popcount(s), 2);
@@ -106,9 +110,10 @@ TEST(Board, PermissionGridIsTwoWaySymmetricAndStaysOnTheGrid) {
 
 TEST(Board, CellsOffTheGridHoldNothing) {
     // Beyond the grid in one direction or both, and before it: no set, no junction, no candy.
-    const std::pair<int, int> cells[] = {{-1, 0},        {0, -1},        {-1, -1},          {kCols, 0},
-                                         {0, kRows},     {kCols, kRows}, {kCols - 1, kRows}, {kCols, kRows - 1},
-                                         {kCols + 5, 3}, {4, kRows + 5}};
+    const std::pair<int, int> cells[] = {
+        {-1, 0},        {0, -1},        {-1, -1},           {kCols, 0},
+        {0, kRows},     {kCols, kRows}, {kCols - 1, kRows}, {kCols, kRows - 1},
+        {kCols + 5, 3}, {4, kRows + 5}};
     for (const auto& [c, r] : cells) {
         SCOPED_TRACE("cell (" + std::to_string(c) + ", " + std::to_string(r) + ")");
         EXPECT_EQ(permitted(c, r), 0);
@@ -127,8 +132,9 @@ TEST(Board, CandiesStandInReadingOrderOnTheMarkedCells) {
     struct Known {
         int index, x, y;
     };
-    for (Known k : {Known{0, 360, 1680}, Known{48, 1560, 2880}, Known{49, 2760, 2880}, Known{101, 6960, 4080},
-                    Known{113, 360, 4680}, Known{201, 7560, 7080}, Known{257, 13560, 8280}}) {
+    for (Known k :
+         {Known{0, 360, 1680}, Known{48, 1560, 2880}, Known{49, 2760, 2880}, Known{101, 6960, 4080},
+          Known{113, 360, 4680}, Known{201, 7560, 7080}, Known{257, 13560, 8280}}) {
         EXPECT_EQ(candies[k.index], (Point{k.x, k.y})) << k.index;
         EXPECT_EQ(candyAt(k.x, k.y), k.index);
     }
@@ -178,7 +184,10 @@ using rules::Kind;
 
 TEST(Rules, TableCountsAndOrder) {
     const auto& table = rules::ruleTable();
-    auto count = [&](Kind k) { return std::count_if(table.begin(), table.end(), [&](const rules::Rule& r) { return r.kind == k; }); };
+    auto count = [&](Kind k) {
+        return std::count_if(table.begin(), table.end(),
+                             [&](const rules::Rule& r) { return r.kind == k; });
+    };
     EXPECT_EQ(count(Kind::Point), 112);
     EXPECT_EQ(count(Kind::Horizontal), 78);
     EXPECT_EQ(count(Kind::Vertical), 73);
@@ -198,22 +207,41 @@ TEST(Rules, TableCountsAndOrder) {
     EXPECT_EQ(table.back().from, 7680);
     EXPECT_EQ(table.back().to, 8280);
     // The pickup stands after the corridor 5160 < x < 8760 of row 7, before the point (8760, 5880).
-    const auto pickup = std::find_if(table.begin(), table.end(), [](const rules::Rule& r) { return r.kind == Kind::Pickup; });
+    const auto pickup = std::find_if(table.begin(), table.end(),
+                                     [](const rules::Rule& r) { return r.kind == Kind::Pickup; });
     EXPECT_EQ(std::prev(pickup)->from, 5160);
     EXPECT_EQ(std::prev(pickup)->to, 8760);
     EXPECT_EQ(std::next(pickup)->kind, Kind::Point);
     EXPECT_EQ(std::next(pickup)->from, 8760);
     // Rows before columns; within each, ascending.
-    const auto firstVertical = std::find_if(table.begin(), table.end(), [](const rules::Rule& r) { return r.kind == Kind::Vertical; });
-    EXPECT_TRUE(std::none_of(firstVertical, table.end(), [](const rules::Rule& r) { return r.kind != Kind::Vertical; }));
+    const auto firstVertical = std::find_if(
+        table.begin(), table.end(), [](const rules::Rule& r) { return r.kind == Kind::Vertical; });
+    EXPECT_TRUE(std::none_of(firstVertical, table.end(),
+                             [](const rules::Rule& r) { return r.kind != Kind::Vertical; }));
     // Per-row point rules and per-column corridor counts, as the maze has them.
     const int pointsPerRow[kRows] = {12, 6, 10, 9, 13, 12, 10, 6, 6, 10, 10, 8};
     for (int r = 0; r < kRows; ++r)
-        EXPECT_EQ(std::count_if(table.begin(), table.end(), [&](const rules::Rule& x) { return x.kind == Kind::Point && x.at == gridY(r); }), pointsPerRow[r]) << r;
-    const int verticalsPerColumn[kCols] = {4, 5, 3, 1, 2, 3, 3, 4, 7, 4, 0, 1, 0, 4, 7, 4, 3, 3, 2, 1, 3, 5, 4};
+        EXPECT_EQ(std::count_if(table.begin(), table.end(),
+                                [&](const rules::Rule& x) {
+                                    return x.kind == Kind::Point && x.at == gridY(r);
+                                }),
+                  pointsPerRow[r])
+            << r;
+    const int verticalsPerColumn[kCols] = {4, 5, 3, 1, 2, 3, 3, 4, 7, 4, 0, 1,
+                                           0, 4, 7, 4, 3, 3, 2, 1, 3, 5, 4};
     for (int c = 0; c < kCols; ++c)
-        EXPECT_EQ(std::count_if(table.begin(), table.end(), [&](const rules::Rule& x) { return x.kind == Kind::Vertical && x.at == gridX(c); }), verticalsPerColumn[c]) << c;
-    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const rules::Rule& x) { return x.action == rules::Action::LeftSwitch || x.action == rules::Action::RightSwitch; }), 2);
+        EXPECT_EQ(std::count_if(table.begin(), table.end(),
+                                [&](const rules::Rule& x) {
+                                    return x.kind == Kind::Vertical && x.at == gridX(c);
+                                }),
+                  verticalsPerColumn[c])
+            << c;
+    EXPECT_EQ(std::count_if(table.begin(), table.end(),
+                            [](const rules::Rule& x) {
+                                return x.action == rules::Action::LeftSwitch ||
+                                       x.action == rules::Action::RightSwitch;
+                            }),
+              2);
 }
 
 // Every position the boy can reach by steps of `step` from `start`, walking the rule table
@@ -235,7 +263,8 @@ std::set<std::pair<int, int>> reachable(Point start, int step, bool& overlap, bo
         }
         overlap |= matches > 1;
         offNetwork |= matches == 0 || p.x < 360 || p.x > 13560 || p.y < 1680 || p.y > 8280;
-        const Point next[] = {{p.x + step, p.y}, {p.x, p.y + step}, {p.x - step, p.y}, {p.x, p.y - step}};
+        const Point next[] = {
+            {p.x + step, p.y}, {p.x, p.y + step}, {p.x - step, p.y}, {p.x, p.y - step}};
         for (int d = 0; d < 4; ++d) {
             if (!(flags & (1 << d))) continue;
             if (seen.insert({next[d].x, next[d].y}).second) todo.push_back(next[d]);

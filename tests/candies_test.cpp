@@ -53,7 +53,7 @@ TEST(Candies, EatenOnlyOnExactlyTheirVisiblePlace) {
 
 TEST(Candies, BoardIsRefilledOnceOnlyAHundredAreLeft) {
     struct Case {
-        int before;       // candies on the board before the boy eats one
+        int before;  // candies on the board before the boy eats one
         bool refilled;
     };
     for (Case c : {Case{101, false}, Case{100, true}}) {
@@ -62,7 +62,8 @@ TEST(Candies, BoardIsRefilledOnceOnlyAHundredAreLeft) {
         g.started().quiet();
         Frmhw& f = g.frm;
         // Leave `before` candies: the first ones in reading order, with the boy's candy among them.
-        for (int i = 0; i < board::kCandies; ++i) f.Imgcandy[i].visible = i < c.before - 1 || i == 201;
+        for (int i = 0; i < board::kCandies; ++i)
+            f.Imgcandy[i].visible = i < c.before - 1 || i == 201;
         f.gs.candycount = static_cast<std::int16_t>(c.before);
         ASSERT_EQ(visibleCandies(f), c.before);
         // The refill draws until it finds a hidden candy: 0.0 hits candy 0 (shown), then 0.9 hits
@@ -89,12 +90,14 @@ TEST(Candies, ABrokenSourceCannotHangTheRefill) {
         const char* name;
         int firstHidden;  // -1: none
     };
-    for (const Case& c : {Case{"candy 1 hidden", 1}, Case{"only candy 257 hidden", 257}, Case{"none hidden", -1}}) {
+    for (const Case& c :
+         {Case{"candy 1 hidden", 1}, Case{"only candy 257 hidden", 257}, Case{"none hidden", -1}}) {
         SCOPED_TRACE(c.name);
         Game g;
         g.started().quiet();
         Frmhw& f = g.frm;
-        for (int i = 0; i < board::kCandies; ++i) f.Imgcandy[i].visible = c.firstHidden < 0 || i < c.firstHidden;
+        for (int i = 0; i < board::kCandies; ++i)
+            f.Imgcandy[i].visible = c.firstHidden < 0 || i < c.firstHidden;
         f.gs.candycount = 99;
         f.gs.candyroll = -1;
         g.random.fallback = 0.0;
@@ -164,10 +167,13 @@ TEST(Draw, ClampsTheValueBeforeItBecomesAnInteger) {
     };
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0.0, 258, 0},      {0.5, 4, 2},       {0.999999, 4, 3},  {std::nextafter(1.0, 0.0), 258, 257},
-        {1.0, 4, 3},        {7.5, 15, 14},     {1e300, 8, 7},     {kInf, 8, 7},
-        {-0.1, 4, 0},       {-1e300, 4, 0},    {-kInf, 4, 0},     {std::numeric_limits<double>::quiet_NaN(), 4, 0},
-        {-0.0, 4, 0},       {1e-300, 4, 0},
+        {0.0, 258, 0},    {0.5, 4, 2},
+        {0.999999, 4, 3}, {std::nextafter(1.0, 0.0), 258, 257},
+        {1.0, 4, 3},      {7.5, 15, 14},
+        {1e300, 8, 7},    {kInf, 8, 7},
+        {-0.1, 4, 0},     {-1e300, 4, 0},
+        {-kInf, 4, 0},    {std::numeric_limits<double>::quiet_NaN(), 4, 0},
+        {-0.0, 4, 0},     {1e-300, 4, 0},
     };
     for (const Case& c : cases) {
         testing::ScriptedRandom random;

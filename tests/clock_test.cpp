@@ -38,7 +38,8 @@ TEST(Clock, TimersDueTogetherTickInTableOrder) {
         bool noise;
         std::initializer_list<double> values;
     };
-    for (const Case& c : {Case{false, {0.0, 0.5, 0.9}}, Case{true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0.99, 0.0, 0.5, 0.9}}}) {
+    for (const Case& c : {Case{false, {0.0, 0.5, 0.9}},
+                          Case{true, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0.99, 0.0, 0.5, 0.9}}}) {
         SCOPED_TRACE(c.noise ? "with the noise timer" : "without the noise timer");
         Game g;
         g.frm.Tmr1.enabled = c.noise;
@@ -47,8 +48,8 @@ TEST(Clock, TimersDueTogetherTickInTableOrder) {
         g.frm.Tmr5.enabled = true;
         g.random.push(c.values);
         g.frm.advance(20);
-        EXPECT_EQ(g.frm.gs.itemno, 1);    // Tmr4 drew 0.0: the Gun
-        EXPECT_EQ(g.frm.gs.roll15a, 7);   // then Tmr5 drew 0.5 and 0.9
+        EXPECT_EQ(g.frm.gs.itemno, 1);   // Tmr4 drew 0.0: the Gun
+        EXPECT_EQ(g.frm.gs.roll15a, 7);  // then Tmr5 drew 0.5 and 0.9
         EXPECT_EQ(g.frm.gs.roll15b, 13);
         EXPECT_TRUE(g.random.values.empty());
     }
@@ -67,7 +68,7 @@ TEST(Clock, TickDisabledByAnEarlierHandlerOfTheSameMillisecondIsDropped) {
     g.frm.advance(0);
     g.frm.Tmr3.enabled = true;  // due at now + 30
     g.frm.advance(0);
-    g.frm.Tmr6.interval = 20;   // a short interval, so that it falls due at the same millisecond
+    g.frm.Tmr6.interval = 20;  // a short interval, so that it falls due at the same millisecond
     g.frm.advance(10);
     g.frm.Tmr6.enabled = true;
     g.frm.advance(20);
@@ -122,7 +123,6 @@ TEST(Clock, IdlePenAndDeathTimersDoNotWakeTheView) {
     EXPECT_TRUE(f.Pic1.enabled);
 }
 
-
 TEST(Clock, TheEarliestOtherTickLeavesTheNoiseTimerOut) {
     // The clock delivers the noise ticks in runs up to the next tick of any other timer: the run
     // ends at the game tick, not at the noise timer's own next tick.
@@ -151,9 +151,12 @@ TEST(ClockDeathTest, ATimerThatCannotMoveTheClockOnStopsTheProgram) {
         int interval;
         const char* message;
     };
-    for (const Case& c : {Case{"the noise timer at 0 ms", &Frmhw::Tmr1, 0, "timer Tmr1 runs with an interval of 0 ms"},
-                          Case{"the game tick at 0 ms", &Frmhw::Tmr3, 0, "timer Tmr3 runs with an interval of 0 ms"},
-                          Case{"a death timer at -500 ms", &Frmhw::Tmrkuolo2, -500, "timer Tmrkuolo2 .*-500 ms"}}) {
+    for (const Case& c :
+         {Case{"the noise timer at 0 ms", &Frmhw::Tmr1, 0,
+               "timer Tmr1 runs with an interval of 0 ms"},
+          Case{"the game tick at 0 ms", &Frmhw::Tmr3, 0,
+               "timer Tmr3 runs with an interval of 0 ms"},
+          Case{"a death timer at -500 ms", &Frmhw::Tmrkuolo2, -500, "timer Tmrkuolo2 .*-500 ms"}}) {
         SCOPED_TRACE(c.name);
         Game g;
         g.frm.advance(7);

@@ -124,7 +124,8 @@ TEST(DisplayDiff, RepaintsExactlyTheBoxesOfWhatChanged) {
                 for (int x = e.x; x < e.x + e.width; ++x) {
                     bool covered = false;
                     for (const PixelBox& g : got) covered = covered || contains(g, x, y);
-                    if (!covered && missed++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+                    if (!covered && missed++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y);
                 }
             }
         }
@@ -153,7 +154,8 @@ TEST(DisplayDiff, SpritesArePaintedCandiesFirstAndTheBoyLast) {
     EXPECT_EQ(at(f.Imgplayer), static_cast<long>(parts.sprites.size()) - 1);
     for (const Sprite* m : {&f.Imgvih1, &f.Imgvih2, &f.Imgvih3, &f.Imgvih4}) {
         EXPECT_LT(at(*m), at(f.Imgmover));
-        for (const Sprite* under : {&f.Imgcandy[0], &f.Imgcandy[257], &f.Imgesine, &f.Imgkytkina, &f.Imgkytkinb})
+        for (const Sprite* under :
+             {&f.Imgcandy[0], &f.Imgcandy[257], &f.Imgesine, &f.Imgkytkina, &f.Imgkytkinb})
             EXPECT_LT(at(*under), at(*m));
     }
 }

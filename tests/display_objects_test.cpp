@@ -30,17 +30,22 @@ TEST(DisplayRegistry, CoversEveryDisplayMemberOfTheModel) {
         const auto at = reinterpret_cast<std::uintptr_t>(&member);
         spans.push_back({at, at + sizeof(member), alignof(Item), std::string(entry.name)});
     });
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.begin < b.begin; });
 
     // The display objects are declared between the back colour and the first timer.
-    const auto blockBegin = reinterpret_cast<std::uintptr_t>(&frm.BackColor) + sizeof(frm.BackColor);
+    const auto blockBegin =
+        reinterpret_cast<std::uintptr_t>(&frm.BackColor) + sizeof(frm.BackColor);
     const auto blockEnd = reinterpret_cast<std::uintptr_t>(&frm.Tmr1);
-    auto aligned = [](std::uintptr_t at, std::size_t align) { return (at + align - 1) / align * align; };
+    auto aligned = [](std::uintptr_t at, std::size_t align) {
+        return (at + align - 1) / align * align;
+    };
     std::uintptr_t at = blockBegin;
     std::string before = "BackColor";
     for (const Span& s : spans) {
         EXPECT_EQ(s.begin, aligned(at, s.align))
-            << (s.begin < at ? "overlaps " : "an unlisted member between ") << before << " and " << s.name;
+            << (s.begin < at ? "overlaps " : "an unlisted member between ") << before << " and "
+            << s.name;
         at = s.end;
         before = s.name;
     }

@@ -25,8 +25,10 @@ TEST(GameFlow, AtLoadOnlyTheStartButtonAndTheNoiseTimerAreLive) {
     EXPECT_EQ(f.BackColor, colour::black);
     EXPECT_TRUE(f.Cmdstart.visible);
     EXPECT_FALSE(f.Cmdquit.visible || f.Cmdnew.visible || f.Pic1.enabled);
-    EXPECT_FALSE(f.Imgplayer.visible || f.Imgvih1.visible || f.Imgesine.visible || f.Imgmover.visible);
-    EXPECT_FALSE(f.Lblscore1.visible || f.Lbllives1.visible || f.Lblhigh1.visible || f.Lblready.visible);
+    EXPECT_FALSE(f.Imgplayer.visible || f.Imgvih1.visible || f.Imgesine.visible ||
+                 f.Imgmover.visible);
+    EXPECT_FALSE(f.Lblscore1.visible || f.Lbllives1.visible || f.Lblhigh1.visible ||
+                 f.Lblready.visible);
     for (const Sprite& c : f.Imgcandy) EXPECT_FALSE(c.visible);
     EXPECT_TRUE(f.Imgkytkina.visible && f.Imgkytkinb.visible);
     EXPECT_TRUE(runningTimers(f).empty());
@@ -49,8 +51,11 @@ TEST(GameFlow, CountdownStepsOneASecondAndPlayBeginsWithTheThird) {
         bool readyShown;
         bool playing;
     };
-    const Step steps[] = {{999, "3", true, false}, {1000, "2", true, false}, {2000, "1", true, false},
-                          {2999, "1", true, false}, {3000, "1", false, true}};
+    const Step steps[] = {{999, "3", true, false},
+                          {1000, "2", true, false},
+                          {2000, "1", true, false},
+                          {2999, "1", true, false},
+                          {3000, "1", false, true}};
     for (const Step& s : steps) {
         f.advance(static_cast<int>(s.at - f.now()));
         SCOPED_TRACE(s.at);
@@ -142,7 +147,8 @@ TEST(GameFlow, QuitDuringTheCountdownEndsTheGameBeforeAnyTick) {
     EXPECT_TRUE(f.Lblgameover.visible && f.Cmdnew.visible);
     EXPECT_TRUE(runningTimers(f).empty());
     f.advance(10000);
-    EXPECT_EQ(f.gs.candown, 1);  // set by the countdown; a game tick at the start spot would clear it
+    EXPECT_EQ(f.gs.candown,
+              1);  // set by the countdown; a game tick at the start spot would clear it
     EXPECT_FALSE(f.Imgplayer.visible);
     EXPECT_FALSE(f.Lblhigh1.visible);  // a score of 0 sets no hi-score
 }
@@ -201,11 +207,15 @@ TEST(GameFlow, GameOverRaisesTheHiScoreOnlyWhenBeaten) {
         std::int16_t field;
     };
     const Case cases[] = {
-        {0, 0, false, " 0", 0},          {0, 125, true, " 125", 125},
-        {125, 125, true, " 125", 125},   {125, 90, true, " 125", 125},
-        {125, 126, true, " 126", 126},   {0, 32767, true, " 32767", 32767},
+        {0, 0, false, " 0", 0},
+        {0, 125, true, " 125", 125},
+        {125, 125, true, " 125", 125},
+        {125, 90, true, " 125", 125},
+        {125, 126, true, " 126", 126},
+        {0, 32767, true, " 32767", 32767},
         // Beyond the 16-bit field: shown in full, never wrapped, and still compared in full.
-        {0, 40000, true, " 40000", 32767}, {40000, 35000, true, " 40000", 32767},
+        {0, 40000, true, " 40000", 32767},
+        {40000, 35000, true, " 40000", 32767},
         {40000, 40001, true, " 40001", 32767},
     };
     for (const Case& c : cases) {
@@ -250,7 +260,8 @@ TEST(GameFlow, NewGameSetsTheBoardUpAgainAndKeepsTheHiScore) {
     f.gs.score = 12;
     f.Cmdquit_Click();
     f.Cmdnew_Click();
-    EXPECT_FALSE(f.Cmdnew.visible || f.Lblgameover.visible || f.Lblready.visible || f.Imgesine.visible);
+    EXPECT_FALSE(f.Cmdnew.visible || f.Lblgameover.visible || f.Lblready.visible ||
+                 f.Imgesine.visible);
     EXPECT_TRUE(f.Cmdstart.visible);
     EXPECT_EQ(f.Lblready.caption, "3");
     EXPECT_EQ(f.Imgplayer.left, 6960);
@@ -297,7 +308,8 @@ TEST(GameFlow, KeysAfterGameOverDoNothing) {
     Frmhw& f = g.frm;
     f.Cmdquit_Click();
     const GameState before = f.gs;
-    for (int key : {key::left, key::up, key::right, key::down, key::f12, 65}) f.Pic1_KeyDown(key, 0);
+    for (int key : {key::left, key::up, key::right, key::down, key::f12, 65})
+        f.Pic1_KeyDown(key, 0);
     EXPECT_EQ(f.gs.pwant, before.pwant);
     EXPECT_EQ(f.gs.gamestarted, before.gamestarted);
     EXPECT_FALSE(f.Lblpause2.visible);

@@ -36,8 +36,8 @@ TEST(PenRelease, LeavingStepFollowsTheScoreLadder) {
         int step;
     };
     const Case cases[] = {
-        {1, 0, 30},   {1, 600, 30},  {1, 601, 60},  {1, 800, 60},   {1, 801, 120},
-        {2, 0, 60},   {2, 400, 60},  {2, 401, 120}, {3, 0, 60},     {3, 200, 60},
+        {1, 0, 30},    {1, 600, 30}, {1, 601, 60},   {1, 800, 60}, {1, 801, 120},
+        {2, 0, 60},    {2, 400, 60}, {2, 401, 120},  {3, 0, 60},   {3, 200, 60},
         {3, 201, 120}, {4, 0, 120},  {4, 5000, 120},
     };
     for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST(PenRelease, WalkTimesByTheClockAndATmr7TickInsideAWalkRemovesOneStep) {
         bool tmr7Running;  // whether the 3 s timer keeps ticking during the walk
         int endsAfter;     // ms after the pick
     };
-    const Case cases[] = {{1, false, 4000}, {1, true, 3900}, {4, true, 3900},
+    const Case cases[] = {{1, false, 4000}, {1, true, 3900},  {4, true, 3900},
                           {2, false, 3000}, {3, false, 3000}, {2, true, 3000}};
     for (const Case& c : cases) {
         SCOPED_TRACE("monster " + std::to_string(c.monster) + (c.tmr7Running ? " with Tmr7" : ""));
@@ -298,19 +298,33 @@ TEST(Roaming, JunctionDrawTakesTheOpenDirectionsInCodeOrder) {
     };
     const Case cases[] = {
         // Top-left corner: right and down, halves.
-        {0, 360, 1680, 0.0, 1}, {0, 360, 1680, 0.49, 1}, {0, 360, 1680, 0.5, 2}, {0, 360, 1680, 0.99, 2},
+        {0, 360, 1680, 0.0, 1},
+        {0, 360, 1680, 0.49, 1},
+        {0, 360, 1680, 0.5, 2},
+        {0, 360, 1680, 0.99, 2},
         // The exit cell: right, left and up, thirds; never down into the pen.
-        {1, 6960, 4080, 0.0, 1}, {1, 6960, 4080, 0.3333, 1}, {1, 6960, 4080, 0.3334, 3},
-        {1, 6960, 4080, 0.6666, 3}, {1, 6960, 4080, 0.6667, 4}, {1, 6960, 4080, 0.99, 4},
+        {1, 6960, 4080, 0.0, 1},
+        {1, 6960, 4080, 0.3333, 1},
+        {1, 6960, 4080, 0.3334, 3},
+        {1, 6960, 4080, 0.6666, 3},
+        {1, 6960, 4080, 0.6667, 4},
+        {1, 6960, 4080, 0.99, 4},
         // A crossing: all four, quarters.
-        {2, 1560, 4080, 0.0, 1}, {2, 1560, 4080, 0.25, 2}, {2, 1560, 4080, 0.5, 3}, {2, 1560, 4080, 0.75, 4},
+        {2, 1560, 4080, 0.0, 1},
+        {2, 1560, 4080, 0.25, 2},
+        {2, 1560, 4080, 0.5, 3},
+        {2, 1560, 4080, 0.75, 4},
         // The other corners, for monsters and movers alike.
-        {3, 13560, 1680, 0.2, 2}, {3, 13560, 1680, 0.7, 3},
-        {4, 13560, 8280, 0.49, 3}, {10, 13560, 8280, 0.5, 4},
-        {7, 360, 8280, 0.1, 1}, {7, 360, 8280, 0.9, 4},
+        {3, 13560, 1680, 0.2, 2},
+        {3, 13560, 1680, 0.7, 3},
+        {4, 13560, 8280, 0.49, 3},
+        {10, 13560, 8280, 0.5, 4},
+        {7, 360, 8280, 0.1, 1},
+        {7, 360, 8280, 0.9, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("entity " + std::to_string(c.entity) + " at " + at(c.x, c.y) + " u " + std::to_string(c.u));
+        SCOPED_TRACE("entity " + std::to_string(c.entity) + " at " + at(c.x, c.y) + " u " +
+                     std::to_string(c.u));
         Game g;
         g.started().quiet();
         Frmhw& f = g.frm;
@@ -322,7 +336,8 @@ TEST(Roaming, JunctionDrawTakesTheOpenDirectionsInCodeOrder) {
         EXPECT_EQ(g.random.draws, 1);
         EXPECT_EQ(f.gs.entdir[c.entity], c.dir);
         const int dx[] = {0, step, 0, -step, 0}, dy[] = {0, 0, step, 0, -step};
-        EXPECT_EQ(at(f.gs.entx[c.entity], f.gs.enty[c.entity]), at(c.x + dx[c.dir], c.y + dy[c.dir]));
+        EXPECT_EQ(at(f.gs.entx[c.entity], f.gs.enty[c.entity]),
+                  at(c.x + dx[c.dir], c.y + dy[c.dir]));
     }
 }
 
@@ -357,11 +372,13 @@ TEST(Roaming, LongRoamDrawsOnceAtEachJunctionAndStaysOnTheCorridors) {
             if (f.gs.entalive[e] != 1) continue;
             SCOPED_TRACE("call " + std::to_string(call) + " entity " + std::to_string(e));
             if (onJunction[e]) {
-                EXPECT_TRUE(board::junctionAt(xBefore[e], yBefore[e]) & board::dirBit(f.gs.entdir[e]));
+                EXPECT_TRUE(board::junctionAt(xBefore[e], yBefore[e]) &
+                            board::dirBit(f.gs.entdir[e]));
             } else {
                 ASSERT_EQ(f.gs.entdir[e], dirBefore[e]);
             }
-            ASSERT_TRUE(rules::lookup(f.gs.entx[e], f.gs.enty[e]).covered) << at(f.gs.entx[e], f.gs.enty[e]);
+            ASSERT_TRUE(rules::lookup(f.gs.entx[e], f.gs.enty[e]).covered)
+                << at(f.gs.entx[e], f.gs.enty[e]);
             if (e < 4) {
                 ASSERT_EQ(monsterSprite(f, e).left, f.gs.entx[e]);
                 ASSERT_EQ(monsterSprite(f, e).top, f.gs.enty[e]);
@@ -397,7 +414,8 @@ TEST(Roaming, InactiveEntitiesNeitherTurnNorMoveButMonsterSpritesAreRedrawn) {
     EXPECT_EQ(at(f.gs.entx[5], f.gs.enty[5]), at(13560, 1680));
     EXPECT_EQ(at(f.Imgmover.left, f.Imgmover.top), at(5000, 6000));
     // Every monster sprite stands where its entry says, in the pen too.
-    for (int m : {0, 2, 3}) EXPECT_EQ(at(monsterSprite(f, m).left, monsterSprite(f, m).top), at(kPenX[m], kPenY));
+    for (int m : {0, 2, 3})
+        EXPECT_EQ(at(monsterSprite(f, m).left, monsterSprite(f, m).top), at(kPenX[m], kPenY));
 }
 
 TEST(Roaming, NothingRoamsAndNoSlowDownCountsWhileNoMonsterIsOut) {
@@ -429,22 +447,31 @@ TEST(Roaming, SlowDownCounterAndTheStepOnCandyPlaces) {
         int slowBefore;
         int score;
         int stepBefore;
-        bool candyPlace;  // lands on (1560, 1680), a candy place; else on (6360, 5880), which has none
+        bool
+            candyPlace;  // lands on (1560, 1680), a candy place; else on (6360, 5880), which has none
         int stepAfter;
         int slowAfter;
     };
     const Case cases[] = {
-        {1, 499, 0, 60, true, 30, 500},      {4, 499, 900, 120, true, 30, 500},  // slowed, whatever the score
-        {2, 1, 0, 60, true, 30, 2},          {1, 997, 900, 60, true, 30, 998},
-        {1, 998, 900, 60, true, 60, 999},    {1, 999, 0, 60, true, 60, 1000},    // ending: unchanged
-        {1, 1000, 700, 30, true, 60, 1001},  {1, 1001, 700, 30, true, 60, 1001},  // not slowed: the ladder
-        {1, 1001, 801, 60, true, 120, 1001}, {2, 1001, 401, 60, true, 120, 1001},
-        {3, 1001, 200, 120, true, 60, 1001}, {4, 1001, 0, 120, true, 120, 1001},
-        {1, 499, 0, 60, false, 60, 500},     {1, 1001, 900, 30, false, 30, 1001},
+        {1, 499, 0, 60, true, 30, 500},
+        {4, 499, 900, 120, true, 30, 500},  // slowed, whatever the score
+        {2, 1, 0, 60, true, 30, 2},
+        {1, 997, 900, 60, true, 30, 998},
+        {1, 998, 900, 60, true, 60, 999},
+        {1, 999, 0, 60, true, 60, 1000},  // ending: unchanged
+        {1, 1000, 700, 30, true, 60, 1001},
+        {1, 1001, 700, 30, true, 60, 1001},  // not slowed: the ladder
+        {1, 1001, 801, 60, true, 120, 1001},
+        {2, 1001, 401, 60, true, 120, 1001},
+        {3, 1001, 200, 120, true, 60, 1001},
+        {4, 1001, 0, 120, true, 120, 1001},
+        {1, 499, 0, 60, false, 60, 500},
+        {1, 1001, 900, 30, false, 30, 1001},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("monster " + std::to_string(c.monster) + " slowtick " + std::to_string(c.slowBefore) +
-                     " score " + std::to_string(c.score) + (c.candyPlace ? " on a candy place" : ""));
+        SCOPED_TRACE("monster " + std::to_string(c.monster) + " slowtick " +
+                     std::to_string(c.slowBefore) + " score " + std::to_string(c.score) +
+                     (c.candyPlace ? " on a candy place" : ""));
         Game g;
         g.started().quiet();
         Frmhw& f = g.frm;
@@ -472,12 +499,12 @@ TEST(Roaming, SpotLightZonesActOnMonstersOneThreeAndFourOnly) {
         int moved;  // the step the monster takes in the call
     };
     const Case cases[] = {
-        {1, 11760, 3960, 2, 9, Slowed, 30},   // right column: the step drops to 30 at once
-        {1, 2160, 3960, 4, 9, Slowed, 30},    // left column
-        {1, 12000, 4080, 1, 9, Slowed, 30},   // right row
-        {1, 1500, 4080, 3, 9, Slowed, 30},    // left row
-        {1, 11760, 3900, 2, 9, Slowed, 60},   // steps into the zone: hit after its own step
-        {1, 1440, 4080, 3, 9, Nothing, 60},   // row bounds are strict
+        {1, 11760, 3960, 2, 9, Slowed, 30},  // right column: the step drops to 30 at once
+        {1, 2160, 3960, 4, 9, Slowed, 30},   // left column
+        {1, 12000, 4080, 1, 9, Slowed, 30},  // right row
+        {1, 1500, 4080, 3, 9, Slowed, 30},   // left row
+        {1, 11760, 3900, 2, 9, Slowed, 60},  // steps into the zone: hit after its own step
+        {1, 1440, 4080, 3, 9, Nothing, 60},  // row bounds are strict
         {1, 2880, 4080, 1, 9, Nothing, 60},
         {1, 11040, 4080, 3, 9, Nothing, 60},
         {1, 12480, 4080, 1, 9, Nothing, 60},
@@ -487,11 +514,11 @@ TEST(Roaming, SpotLightZonesActOnMonstersOneThreeAndFourOnly) {
         {3, 2160, 3960, 2, 9, Weakened, 60},
         {3, 12060, 4080, 3, 9, Weakened, 60},
         {3, 2160, 3960, 2, 4, Nothing, 60},
-        {4, 2160, 4080, 1, 9, Killed, 0},     // killed before its own turn: it neither draws nor moves
+        {4, 2160, 4080, 1, 9, Killed, 0},  // killed before its own turn: it neither draws nor moves
         {4, 11760, 3960, 2, 9, Killed, 0},
-        {4, 2160, 3900, 2, 9, Killed, 60},    // steps into the zone and dies there
-        {4, 2160, 4080, 1, 7, Nothing, 60},   // not lit: draws right at the junction and goes on
-        {2, 2160, 3960, 2, 9, Nothing, 60},   // monster 2 is never touched by the light
+        {4, 2160, 3900, 2, 9, Killed, 60},   // steps into the zone and dies there
+        {4, 2160, 4080, 1, 7, Nothing, 60},  // not lit: draws right at the junction and goes on
+        {2, 2160, 3960, 2, 9, Nothing, 60},  // monster 2 is never touched by the light
         {2, 12000, 4080, 1, 9, Nothing, 60},
         {2, 11760, 3960, 4, 9, Nothing, 60},
     };
@@ -652,10 +679,10 @@ TEST(PlayerDeath, AnimationStepsEveryHalfSecondWithTheKeyboardDead) {
         bool atStart;
     };
     const Step steps[] = {
-        {0, 1, &f.Imgpelaaja2, true, false},    {250, 1, &f.Imgpelaaja2, true, false},
-        {500, 2, &f.Imgpelaaja3, true, false},  {999, 2, &f.Imgpelaaja3, true, false},
+        {0, 1, &f.Imgpelaaja2, true, false},     {250, 1, &f.Imgpelaaja2, true, false},
+        {500, 2, &f.Imgpelaaja3, true, false},   {999, 2, &f.Imgpelaaja3, true, false},
         {1000, 3, &f.Imgpelaaja3, false, false}, {1499, 3, &f.Imgpelaaja3, false, false},
-        {1500, 0, &f.Imgpelaaja4, true, true},  {2500, 0, &f.Imgpelaaja4, true, true},
+        {1500, 0, &f.Imgpelaaja4, true, true},   {2500, 0, &f.Imgpelaaja4, true, true},
     };
     for (const Step& s : steps) {
         f.advance(static_cast<int>(s.at - (f.now() - 3000)));
@@ -663,13 +690,15 @@ TEST(PlayerDeath, AnimationStepsEveryHalfSecondWithTheKeyboardDead) {
         EXPECT_EQ(f.gs.deathstep[4], s.deathstep);
         EXPECT_TRUE(f.Imgplayer.picture == s.picture->picture);
         EXPECT_EQ(f.Imgplayer.visible, s.visible);
-        EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), s.atStart ? at(6960, 7080) : at(660, 1680));
+        EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top),
+                  s.atStart ? at(6960, 7080) : at(660, 1680));
         EXPECT_EQ(f.gs.lives, 2);  // the monster runs over the dying boy without a second death
         EXPECT_EQ(f.Pic1.enabled, s.deathstep == 0);
         EXPECT_TRUE(f.Tmrkuolo5.enabled);
         if (s.deathstep != 0) {
             // The keyboard is dead: no steering, no pause, no picture change.
-            for (int key : {key::left, key::up, key::right, key::down, key::f12}) f.Pic1_KeyDown(key, 0);
+            for (int key : {key::left, key::up, key::right, key::down, key::f12})
+                f.Pic1_KeyDown(key, 0);
             EXPECT_EQ(f.gs.pwant, 0);
             EXPECT_EQ(f.gs.gamestarted, 1);
             EXPECT_FALSE(f.Lblpause2.visible);
@@ -739,7 +768,8 @@ TEST(PlayerDeath, ThirdDeathEndsTheGame) {
     EXPECT_TRUE(f.Cmdnew.visible);
     EXPECT_FALSE(f.Cmdquit.visible);
     EXPECT_FALSE(f.Pic1.enabled);
-    for (int slot = 1; slot < Scheduler::kTimers; ++slot) EXPECT_FALSE(f.timerAt(slot).enabled) << slot;
+    for (int slot = 1; slot < Scheduler::kTimers; ++slot)
+        EXPECT_FALSE(f.timerAt(slot).enabled) << slot;
 }
 
 TEST(PlayerDeath, SecondDeathStepsAtTheNextTickOfTheTimerThatKeptRunning) {
@@ -749,18 +779,18 @@ TEST(PlayerDeath, SecondDeathStepsAtTheNextTickOfTheTimerThatKeptRunning) {
     f.Tmr3.enabled = false;
     g.monsterOut(0, 3960, 1680);
     g.player(3960, 1680);
-    f.tormaykset();    // at 3000: the timer ticks at 3500, 4000, 4500, ...
-    f.advance(1500);   // respawned at 4500
+    f.tormaykset();   // at 3000: the timer ticks at 3500, 4000, 4500, ...
+    f.advance(1500);  // respawned at 4500
     ASSERT_EQ(f.gs.deathstep[4], 0);
     EXPECT_TRUE(f.Tmrkuolo5.enabled);
     f.advance(200);
     f.Pic1_KeyDown(65, 0);
     g.player(3960, 1680);
-    f.tormaykset();    // at 4700
+    f.tormaykset();  // at 4700
     ASSERT_EQ(f.gs.deathstep[4], 1);
     f.advance(299);
     EXPECT_EQ(f.gs.deathstep[4], 1);
-    f.advance(1);      // 5000: the running timer's next tick, 300 ms after the death
+    f.advance(1);  // 5000: the running timer's next tick, 300 ms after the death
     EXPECT_EQ(f.gs.deathstep[4], 2);
     EXPECT_TRUE(f.Imgplayer.picture == f.Imgpelaaja3.picture);
 }
@@ -786,10 +816,11 @@ TEST(Touch, CornersLessThan360ApartTouchBothWays) {
         bool touch;
     };
     const Case cases[] = {
-        {0, 0, true},      {330, 0, true},    {-330, 0, true},    {0, 330, true},    {0, -330, true},
-        {330, 330, true},  {-330, 330, true}, {330, -330, true},  {-330, -330, true}, {359, 0, true},
-        {360, 0, false},   {-360, 0, false},  {0, 360, false},    {0, -360, false},  {330, 360, false},
-        {-360, -330, false}, {360, 360, false}, {600, 0, false},
+        {0, 0, true},       {330, 0, true},   {-330, 0, true},   {0, 330, true},
+        {0, -330, true},    {330, 330, true}, {-330, 330, true}, {330, -330, true},
+        {-330, -330, true}, {359, 0, true},   {360, 0, false},   {-360, 0, false},
+        {0, 360, false},    {0, -360, false}, {330, 360, false}, {-360, -330, false},
+        {360, 360, false},  {600, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(at(c.dx, c.dy));

@@ -38,13 +38,13 @@ TEST(MoverEffects, EveryObjectAgainstEveryMonsterWeakOrNot) {
         for (int monster = 1; monster <= 4; ++monster) {
             for (bool weak : {false, true}) {
                 const char cell = kTable[object - 1][monster - 1];
-                const Outcome expected = cell == 'K'                ? Killed
-                                         : cell == 'k'              ? (weak ? Killed : Nothing)
-                                         : cell == 'W'              ? Weakened
-                                         : cell == 'S'              ? Slowed
-                                                                    : Nothing;
-                SCOPED_TRACE("object " + std::to_string(object) + " monster " + std::to_string(monster) +
-                             (weak ? " weak" : ""));
+                const Outcome expected = cell == 'K'   ? Killed
+                                         : cell == 'k' ? (weak ? Killed : Nothing)
+                                         : cell == 'W' ? Weakened
+                                         : cell == 'S' ? Slowed
+                                                       : Nothing;
+                SCOPED_TRACE("object " + std::to_string(object) + " monster " +
+                             std::to_string(monster) + (weak ? " weak" : ""));
                 Game g;
                 g.started().quiet();
                 Frmhw& f = g.frm;
@@ -95,7 +95,8 @@ TEST(MoverEffects, OnlyAVisibleMoverShowingTheObjectsOwnPictureActs) {
         Game g;
         g.started().quiet();
         Frmhw& f = g.frm;
-        const Picture pictures[] = {f.Imgase.picture, lookAlikeGun, lookAlikeDog, f.Imgkoir.picture};
+        const Picture pictures[] = {f.Imgase.picture, lookAlikeGun, lookAlikeDog,
+                                    f.Imgkoir.picture};
         ASSERT_EQ(f.gs.itemno, 0);
         testing::moverAt(f, pictures[c.picture], 3960, 1680);
         f.Imgmover.visible = c.visible;
@@ -143,8 +144,8 @@ TEST(Offer, TriggerStartsTheWaitOnlyOnEqualDraws) {
         bool starts;
     };
     const Case cases[] = {
-        {false, u(7), u(7), 7, 7, true},   {false, u(7), u(8), 7, 8, false},
-        {false, 0.0, 0.999, 0, 14, false}, {false, 0.0, 0.0, 0, 0, true},
+        {false, u(7), u(7), 7, 7, true},     {false, u(7), u(8), 7, 8, false},
+        {false, 0.0, 0.999, 0, 14, false},   {false, 0.0, 0.0, 0, 0, true},
         {false, 0.999, u(14), 14, 14, true}, {true, u(7), u(7), 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -177,8 +178,8 @@ TEST(Offer, ShownTenSecondsAfterTheMatchAndWithdrawnTenSecondsLater) {
         double u;
         int itemno;
     };
-    const Case cases[] = {{0.0, 1}, {0.124, 1}, {0.125, 2}, {0.3, 3}, {0.4, 4}, {0.5, 5},
-                          {0.7, 6}, {0.874, 7}, {0.875, 8}, {0.999, 8}};
+    const Case cases[] = {{0.0, 1}, {0.124, 1}, {0.125, 2}, {0.3, 3},   {0.4, 4},
+                          {0.5, 5}, {0.7, 6},   {0.874, 7}, {0.875, 8}, {0.999, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE("u " + std::to_string(c.u));
         Game g;
@@ -234,10 +235,10 @@ TEST(Offer, PauseInEachStateStopsItsTimerAndResumeRestartsExactlyIt) {
         if (state == InUse) {
             f.advance(10020);  // the Candle is shown
             g.player(6960, 5880);
-            f.advance(30);     // and taken at the next game tick
+            f.advance(30);  // and taken at the next game tick
             ASSERT_EQ(f.gs.itemactive, 1);
             running = &f.Tmre[2];
-            pauseAt = 16550;   // its count ticks at 14050, 15050, 16050, ...
+            pauseAt = 16550;  // its count ticks at 14050, 15050, 16050, ...
         }
         f.advance(static_cast<int>(pauseAt - f.now()));
         const GameState before = f.gs;
@@ -284,7 +285,8 @@ TEST(ObjectUse, TakingAnObjectSendsItsMoverFromTheDrawnCorner) {
             const int e = object + 3;
             EXPECT_EQ(g.random.draws, 1);
             EXPECT_EQ(f.gs.cornerroll, corner);
-            EXPECT_EQ(at(f.Imgmover.left, f.Imgmover.top), at(kCorners[corner][0], kCorners[corner][1]));
+            EXPECT_EQ(at(f.Imgmover.left, f.Imgmover.top),
+                      at(kCorners[corner][0], kCorners[corner][1]));
             EXPECT_EQ(at(f.gs.entx[e], f.gs.enty[e]), at(kCorners[corner][0], kCorners[corner][1]));
             EXPECT_TRUE(f.Imgmover.visible);
             EXPECT_TRUE(f.Imgmover.picture == objectPicture(f, object));
@@ -335,8 +337,8 @@ TEST(ObjectUse, NewMoverLeavesItsCornerInTheSameTick) {
         double u;  // the corner's draw: left below one half, up above
         int x, y;
     };
-    const Case cases[] = {{1, 0.2, 13500, 8280}, {1, 0.7, 13560, 8220},
-                          {7, 0.2, 13440, 8280}, {7, 0.7, 13560, 8160}};
+    const Case cases[] = {
+        {1, 0.2, 13500, 8280}, {1, 0.7, 13560, 8220}, {7, 0.2, 13440, 8280}, {7, 0.7, 13560, 8160}};
     for (const Case& c : cases) {
         SCOPED_TRACE("object " + std::to_string(c.object) + " u " + std::to_string(c.u));
         Game g;
@@ -367,7 +369,8 @@ TEST(ObjectUse, BarShrinksEverySecondAndTheFifteenthTickEndsTheObject) {
         const int i = object - 1;
         const int draws = g.random.draws;  // nothing is drawn while the object is in use
         for (int second = 1; second <= 14; ++second) {
-            if (second == 7) f.Tmr5.enabled = true;  // whatever started it, the count stops it again
+            if (second == 7)
+                f.Tmr5.enabled = true;  // whatever started it, the count stops it again
             f.advance(1000);
             SCOPED_TRACE("second " + std::to_string(second));
             EXPECT_EQ(f.gs.itemtime[i], 15 - second);
@@ -380,7 +383,8 @@ TEST(ObjectUse, BarShrinksEverySecondAndTheFifteenthTickEndsTheObject) {
             EXPECT_EQ(f.gs.entspeed[11], object == 8 ? 120 : 60);
         }
         EXPECT_EQ(f.Linetime[i].x2, board::kBarFull - 14 * board::kBarStep);  // one step left
-        f.Linetime[(i + 4) % 9].visible = true;  // a stray bar: the end hides every bar, not its own only
+        f.Linetime[(i + 4) % 9].visible =
+            true;  // a stray bar: the end hides every bar, not its own only
         f.advance(1000);
         EXPECT_EQ(f.gs.itemtime[i], 0);
         EXPECT_EQ(f.gs.itemactive, 0);
@@ -412,14 +416,15 @@ TEST(ObjectUse, EnergyDrinkDoublesTheBoysStepFromTheCentreSpotAndNoMoverComes) {
     EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), at(7080, 5880));
     f.advance(14 * 30);
     EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), at(8760, 5880));  // 15 steps of 120
-    EXPECT_EQ(g.random.draws, 0);  // no corner is drawn
+    EXPECT_EQ(g.random.draws, 0);                                      // no corner is drawn
     EXPECT_FALSE(f.Imgmover.visible);
     for (int k = 4; k <= 10; ++k) EXPECT_EQ(f.gs.entalive[k], 0) << k;
     EXPECT_TRUE(f.Linetime[7].visible);
     g.player(6960, 7080);
     f.gs.pwant = 0;
     f.gs.pdir = 0;
-    f.advance(static_cast<int>(3030 + 15000 - 1 - f.now()));  // taken at 3030: 15 ticks of its count
+    f.advance(
+        static_cast<int>(3030 + 15000 - 1 - f.now()));  // taken at 3030: 15 ticks of its count
     EXPECT_EQ(f.gs.entspeed[11], 120);
     f.advance(1);
     EXPECT_EQ(f.gs.entspeed[11], 60);

@@ -34,14 +34,10 @@ struct StateCase {
     const char* name;
 };
 constexpr StateCase kStates[] = {
-    {State::Ready, "ready"},
-    {State::Countdown, "countdown"},
-    {State::Playing, "playing"},
-    {State::Respawned, "playing, just after a respawn"},
-    {State::Paused, "paused"},
-    {State::Dying, "dying"},
-    {State::GameOver, "game over"},
-    {State::ReadyAgain, "ready after New game"},
+    {State::Ready, "ready"},        {State::Countdown, "countdown"},
+    {State::Playing, "playing"},    {State::Respawned, "playing, just after a respawn"},
+    {State::Paused, "paused"},      {State::Dying, "dying"},
+    {State::GameOver, "game over"}, {State::ReadyAgain, "ready after New game"},
 };
 
 // Puts a fresh game into `s`, at a millisecond between two ticks. In play the boy walks left; just
@@ -92,7 +88,8 @@ void reach(Frmhw& f, State s) {
 
 std::vector<std::pair<std::string, std::uint64_t>> fields(const Frmhw& f) {
     std::vector<std::pair<std::string, std::uint64_t>> out;
-    testkit::visitFields(f, [&](std::string_view name, std::uint64_t h) { out.emplace_back(name, h); });
+    testkit::visitFields(
+        f, [&](std::string_view name, std::uint64_t h) { out.emplace_back(name, h); });
     return out;
 }
 
@@ -127,7 +124,8 @@ std::vector<int> keyStorm(bool evenF12) {
     for (int round = 0; round < 39; ++round) {
         std::array<int, 256> codes;
         for (int c = 0; c < 256; ++c) codes[static_cast<std::size_t>(c)] = c;
-        for (std::size_t i = 255; i > 0; --i) std::swap(codes[i], codes[shuffle.nextBits() % (i + 1)]);
+        for (std::size_t i = 255; i > 0; --i)
+            std::swap(codes[i], codes[shuffle.nextBits() % (i + 1)]);
         keys.insert(keys.end(), codes.begin(), codes.end());
     }
     for (int c = 0; c < 16; ++c) keys.push_back(c);
@@ -215,21 +213,25 @@ TEST(OddInput, TenThousandKeysBetweenTwoTicksDoOnlyWhatTheKeyRulesSay) {
                 const KeyOutcome want = keyRules(pausedBefore, pwantBefore, storm);
                 ASSERT_EQ(want.f12 % 2 == 0, evenF12);
                 std::set<std::string> allowed = keyFields;
-                if (want.paused != pausedBefore) allowed.insert(pauseFields.begin(), pauseFields.end());
-                for (const std::string& name : diff) EXPECT_TRUE(allowed.count(name)) << name << " changed";
+                if (want.paused != pausedBefore)
+                    allowed.insert(pauseFields.begin(), pauseFields.end());
+                for (const std::string& name : diff)
+                    EXPECT_TRUE(allowed.count(name)) << name << " changed";
                 EXPECT_EQ(f.gs.pwant, want.pwant);
                 EXPECT_TRUE(f.Imgplayer.picture == f.Imgpelaaja1.picture);
                 EXPECT_EQ(f.gs.gamestarted, want.paused ? 0 : 1);
                 EXPECT_EQ(f.Lblpause2.visible, want.paused);
                 EXPECT_EQ(runningTimers(f), want.paused ? std::vector<int>{} : timersRunning);
-                for (int key : sameOutcome(pausedBefore, pwantBefore, want)) b.frm.Pic1_KeyDown(key, 0);
+                for (int key : sameOutcome(pausedBefore, pwantBefore, want))
+                    b.frm.Pic1_KeyDown(key, 0);
             }
             // From here on the storm and its few equivalent keys lead to the same game.
             for (int t = 0; t < 3000; t += 100) {
                 a.frm.advance(100);
                 b.frm.advance(100);
                 ASSERT_EQ(testkit::stateHash(a.frm), testkit::stateHash(b.frm))
-                    << t << " ms later, apart in: " << joined(changed(fields(b.frm), fields(a.frm)));
+                    << t
+                    << " ms later, apart in: " << joined(changed(fields(b.frm), fields(a.frm)));
             }
         }
     }
@@ -274,7 +276,9 @@ TEST(OddInput, ArrowHeldAtFiftyHertzForTenMinutesActsAsOnePress) {
 enum Which { Start, Quit, New };
 constexpr const char* kButtonNames[] = {"Start", "Quit", "New game"};
 
-Button& button(Frmhw& f, Which w) { return w == Start ? f.Cmdstart : w == Quit ? f.Cmdquit : f.Cmdnew; }
+Button& button(Frmhw& f, Which w) {
+    return w == Start ? f.Cmdstart : w == Quit ? f.Cmdquit : f.Cmdnew;
+}
 
 void click(Frmhw& f, Which w) {
     if (w == Start) f.Cmdstart_Click();
@@ -343,10 +347,8 @@ TEST(OddInput, StartQuitNewInRapidAlternationNeverStepsACountdownEarly) {
         int afterStart, afterQuit, afterNew;  // ms
     };
     const Pace paces[] = {
-        {"all in one millisecond", 0, 0, 0},
-        {"1 ms after every click", 1, 1, 1},
-        {"2 ms after Quit only", 0, 2, 0},
-        {"1 ms after New game only", 0, 0, 1},
+        {"all in one millisecond", 0, 0, 0}, {"1 ms after every click", 1, 1, 1},
+        {"2 ms after Quit only", 0, 2, 0},   {"1 ms after New game only", 0, 0, 1},
         {"1 ms after Start only", 1, 0, 0},
     };
     for (const Pace& pace : paces) {
@@ -367,12 +369,15 @@ TEST(OddInput, StartQuitNewInRapidAlternationNeverStepsACountdownEarly) {
                 break;
             }
             click(f, w);
-            if (after[i % 3] > 0) f.advance(after[i % 3]);  // 0: the next click at the same millisecond
-            const int shown = int{f.Cmdstart.visible} + int{f.Cmdquit.visible} + int{f.Cmdnew.visible};
-            if (shown != 1 || f.Lblready.caption != "3" || f.gs.gamestarted != 0 || f.Tmr3.enabled) {
-                ADD_FAILURE() << "after click " << i << " (" << kButtonNames[w] << ") at " << f.now()
-                              << " ms: buttons shown " << shown << ", countdown at \"" << f.Lblready.caption
-                              << "\", gamestarted " << f.gs.gamestarted;
+            if (after[i % 3] > 0)
+                f.advance(after[i % 3]);  // 0: the next click at the same millisecond
+            const int shown =
+                int{f.Cmdstart.visible} + int{f.Cmdquit.visible} + int{f.Cmdnew.visible};
+            if (shown != 1 || f.Lblready.caption != "3" || f.gs.gamestarted != 0 ||
+                f.Tmr3.enabled) {
+                ADD_FAILURE() << "after click " << i << " (" << kButtonNames[w] << ") at "
+                              << f.now() << " ms: buttons shown " << shown << ", countdown at \""
+                              << f.Lblready.caption << "\", gamestarted " << f.gs.gamestarted;
                 broke = true;
             }
         }

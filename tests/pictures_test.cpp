@@ -152,8 +152,8 @@ TEST(Pictures, ShrunkAndFlattenedFormsKeepTheirProportions) {
         double minHeight, maxHeight, minWidth, maxWidth;  // as shares of the full picture's
     };
     const Form forms[] = {
-        {Art::Pelaaja1, Art::Pelaaja2, 0.4, 0.65, 0.8, 1.4},   // crouched
-        {Art::Pelaaja1, Art::Pelaaja3, 0.0, 0.35, 1.0, 1.6},   // flat
+        {Art::Pelaaja1, Art::Pelaaja2, 0.4, 0.65, 0.8, 1.4},  // crouched
+        {Art::Pelaaja1, Art::Pelaaja3, 0.0, 0.35, 1.0, 1.6},  // flat
         {Art::Kurp1, Art::Kurp3, 0.0, 0.45, 0.9, 1.6},
         {Art::Piraatti1, Art::Piraatti2, 0.4, 0.85, 0.4, 0.85},
         {Art::Piraatti1, Art::Piraatti3, 0.0, 0.35, 0.8, 1.6},

@@ -22,8 +22,8 @@ struct Press {
 
 struct Walk {
     const char* name;
-    int x, y;    // where the boy starts
-    int step;    // his step: 60, or 120 with the Energy Drink
+    int x, y;  // where the boy starts
+    int step;  // his step: 60, or 120 with the Energy Drink
     std::vector<Press> keys;
     int ticks;
     int endX, endY, endDir;
@@ -53,24 +53,82 @@ const Walk kWalks[] = {
     {"StandsStillWithoutAKey", 6960, 7080, 60, {}, 10, 6960, 7080, 0},
     {"RightAlongRowNine", 6960, 7080, 60, {{0, kRight}}, 5, 7260, 7080, 1},
     // Up pressed early: he goes on right and turns at the first junction that permits up.
-    {"UpRequestTurnsAtTheFirstJunction", 6960, 7080, 60, {{0, kRight}, {3, kUp}}, 21, 8160, 7020, 4},
-    {"UpIsNotHonouredBeforeTheJunction", 6960, 7080, 60, {{0, kRight}, {3, kUp}}, 20, 8160, 7080, 1},
+    {"UpRequestTurnsAtTheFirstJunction",
+     6960,
+     7080,
+     60,
+     {{0, kRight}, {3, kUp}},
+     21,
+     8160,
+     7020,
+     4},
+    {"UpIsNotHonouredBeforeTheJunction",
+     6960,
+     7080,
+     60,
+     {{0, kRight}, {3, kUp}},
+     20,
+     8160,
+     7080,
+     1},
     {"ReversesAtOnceMidCorridor", 6960, 7080, 60, {{0, kRight}, {5, kLeft}}, 6, 7200, 7080, 3},
     {"DownAtTheStartIsNotPermitted", 6960, 7080, 60, {{0, kDown}}, 5, 6960, 7080, 0},
     // (3960, 1680) permits only down and left: moving right he stops there, still facing right.
     {"StopsOnTheJunctionInFrontOfAWall", 3360, 1680, 60, {{0, kRight}}, 20, 3960, 1680, 1},
-    {"UpAndRightDoNothingAtTheStop", 3360, 1680, 60, {{0, kRight}, {12, kUp}, {15, kRight}}, 25, 3960, 1680, 1},
+    {"UpAndRightDoNothingAtTheStop",
+     3360,
+     1680,
+     60,
+     {{0, kRight}, {12, kUp}, {15, kRight}},
+     25,
+     3960,
+     1680,
+     1},
     {"DownLeavesTheStop", 3360, 1680, 60, {{0, kRight}, {12, kDown}}, 14, 3960, 1800, 2},
-    {"APendingTurnTakesTheCornerWithoutStopping", 3360, 1680, 60, {{0, kRight}, {1, kDown}}, 11, 3960, 1740, 2},
-    {"HoldingAKeyIsPressingItOnce", 6960, 7080, 60, {{0, kRight}, {1, kRight}, {2, kRight}, {3, kRight}}, 5, 7260, 7080, 1},
+    {"APendingTurnTakesTheCornerWithoutStopping",
+     3360,
+     1680,
+     60,
+     {{0, kRight}, {1, kDown}},
+     11,
+     3960,
+     1740,
+     2},
+    {"HoldingAKeyIsPressingItOnce",
+     6960,
+     7080,
+     60,
+     {{0, kRight}, {1, kRight}, {2, kRight}, {3, kRight}},
+     5,
+     7260,
+     7080,
+     1},
     {"NeverDownIntoThePenDoor", 6960, 4080, 60, {{0, kDown}}, 5, 6960, 4080, 0},
     {"NeverPastTheMazesEdge", 960, 1680, 60, {{0, kLeft}, {2, kUp}}, 30, 360, 1680, 3},
-    {"DoubleStepReachesTheNextJunctionInFifteen", 6960, 5880, 120, {{0, kRight}}, 15, 8760, 5880, 1},
-    {"DoubleStepStillStopsOnTheJunction", 6960, 5880, 120, {{0, kRight}, {1, kUp}}, 16, 8760, 5760, 4},
+    {"DoubleStepReachesTheNextJunctionInFifteen",
+     6960,
+     5880,
+     120,
+     {{0, kRight}},
+     15,
+     8760,
+     5880,
+     1},
+    {"DoubleStepStillStopsOnTheJunction",
+     6960,
+     5880,
+     120,
+     {{0, kRight}, {1, kUp}},
+     16,
+     8760,
+     5760,
+     4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Walks, PlayerWalk, ::testing::ValuesIn(kWalks),
-                         [](const ::testing::TestParamInfo<Walk>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Walk>& info) {
+                             return info.param.name;
+                         });
 
 TEST(PlayerKeys, ArrowsNeedAStartedGameAndALivingBoy) {
     struct Case {
@@ -121,10 +179,10 @@ TEST(PlayerMovement, FlagsFollowThePositionAndStayWhereNoRuleCovers) {
         int right, down, left, up;
     };
     const Case cases[] = {
-        {6960, 7080, 1, 0, 1, 0},  // the start lies inside a corridor
-        {5160, 5880, 1, 1, 1, 1},  {8760, 5880, 1, 1, 1, 1},  // four-way crossings
+        {6960, 7080, 1, 0, 1, 0},                            // the start lies inside a corridor
+        {5160, 5880, 1, 1, 1, 1}, {8760, 5880, 1, 1, 1, 1},  // four-way crossings
         {6960, 4080, 1, 0, 1, 1},  // the exit cell: never down into the pen
-        {660, 1680, 1, 0, 1, 0},   {1560, 1680, 1, 0, 1, 0},
+        {660, 1680, 1, 0, 1, 0},  {1560, 1680, 1, 0, 1, 0},
         {6360, 2280, 1, 0, 1, 0},  // column 10 has no junction
         {2160, 2880, 1, 1, 1, 0},  // a switch cell
     };

@@ -38,13 +38,16 @@ struct Figures {
     std::int64_t events = 0;
     std::int64_t simulatedMs = 0;
     // What the play went through, counted between two checks.
-    std::int64_t boyDeaths = 0, monsterDeaths = 0, objectsTaken = 0, spotLights = 0, pauses = 0, gameOvers = 0;
+    std::int64_t boyDeaths = 0, monsterDeaths = 0, objectsTaken = 0, spotLights = 0, pauses = 0,
+                 gameOvers = 0;
 };
 
 class Session {
 public:
     explicit Session(std::uint64_t seed)
-        : seed_(seed), gameRandom_(seed), player_(~seed * 0x9e3779b97f4a7c15ULL, testkit::Temperament::restless()),
+        : seed_(seed),
+          gameRandom_(seed),
+          player_(~seed * 0x9e3779b97f4a7c15ULL, testkit::Temperament::restless()),
           frm_(gameRandom_) {}
 
     // Plays `games` games from Start to New game, checking after every event. Stops at the first
@@ -65,8 +68,8 @@ public:
             count(figures);
             if (!broken.empty()) {
                 return ::testing::AssertionFailure()
-                       << "seed " << seed_ << ", event " << event << " (" << testkit::toText(action) << ", game "
-                       << started << ", t = " << f.now() << " ms): " << broken;
+                       << "seed " << seed_ << ", event " << event << " (" << testkit::toText(action)
+                       << ", game " << started << ", t = " << f.now() << " ms): " << broken;
             }
         }
         figures.games += started;
@@ -108,13 +111,16 @@ TEST(Soak, ThousandGamesOfRandomPlayKeepTheRules) {
         ASSERT_TRUE(session.play(kGamesPerSession, figures));
     }
     std::printf("[   soak   ] %d games, %lld events, %.1f simulated hours\n", figures.games,
-                static_cast<long long>(figures.events), static_cast<double>(figures.simulatedMs) / 3.6e6);
+                static_cast<long long>(figures.events),
+                static_cast<double>(figures.simulatedMs) / 3.6e6);
     // Seen at the events: a monster's death that starts and ends inside one wait is not counted.
-    std::printf("[   soak   ] %lld games over, %lld deaths of the boy, %lld monsters seen dying, %lld objects "
-                "taken, %lld Spot lights, %lld pauses\n",
-                static_cast<long long>(figures.gameOvers), static_cast<long long>(figures.boyDeaths),
-                static_cast<long long>(figures.monsterDeaths), static_cast<long long>(figures.objectsTaken),
-                static_cast<long long>(figures.spotLights), static_cast<long long>(figures.pauses));
+    std::printf(
+        "[   soak   ] %lld games over, %lld deaths of the boy, %lld monsters seen dying, %lld "
+        "objects "
+        "taken, %lld Spot lights, %lld pauses\n",
+        static_cast<long long>(figures.gameOvers), static_cast<long long>(figures.boyDeaths),
+        static_cast<long long>(figures.monsterDeaths), static_cast<long long>(figures.objectsTaken),
+        static_cast<long long>(figures.spotLights), static_cast<long long>(figures.pauses));
     EXPECT_EQ(figures.games, (last - first + 1) * kGamesPerSession);
 }
 

@@ -89,8 +89,7 @@ const Case kCases[] = {
      },
      "30 candy, 60 candy, 90 candy"},
     {"a stalled event with many candies gives three blips, not a burst", startedQuiet,
-     [](Script& s) { s.event([](Frmhw& f) { f.gs.score += 7; }); },
-     "0 candy, 0 candy, 0 candy"},
+     [](Script& s) { s.event([](Frmhw& f) { f.gs.score += 7; }); }, "0 candy, 0 candy, 0 candy"},
     {"a kill's points are not candies; each monster its own kill",
      [](Script& s) {
          s.g.started().quiet();
@@ -114,11 +113,9 @@ const Case kCases[] = {
      "0 candy, 0 kill-ghost"},
     {"a monster weakened",
      [](Script& s) { s.g.started().quiet().monsterOut(2, candy(0).x, candy(0).y); },
-     [](Script& s) { s.event([](Frmhw& f) { testing::weakenMonster(f, 3); }); },
-     "0 monster-weak"},
+     [](Script& s) { s.event([](Frmhw& f) { testing::weakenMonster(f, 3); }); }, "0 monster-weak"},
     {"an object offered and withdrawn unheard",
-     [](Script& s) { s.g.started().frm.Tmr7.enabled = false; },
-     [](Script& s) { s.run(25000); },
+     [](Script& s) { s.g.started().frm.Tmr7.enabled = false; }, [](Script& s) { s.run(25000); },
      "10020 offer"},
     {"a mover taken, its last three seconds ticking, its end",
      [](Script& s) { testing::offer(s.g.started().quiet().frm, 1); },
@@ -127,8 +124,7 @@ const Case kCases[] = {
          s.run(16000);
      },
      "30 take-mover, 12030 object-tick, 13030 object-tick, 14030 object-tick, 15030 object-end"},
-    {"the Energy Drink taken",
-     [](Script& s) { testing::offer(s.g.started().quiet().frm, 8); },
+    {"the Energy Drink taken", [](Script& s) { testing::offer(s.g.started().quiet().frm, 8); },
      [](Script& s) {
          s.g.player(board::kCentreSpot.x, board::kCentreSpot.y);
          s.run(30);
@@ -141,29 +137,25 @@ const Case kCases[] = {
      },
      "30 take-spotlight"},
     {"a monster leaves the pen", [](Script& s) { s.g.started().frm.Tmr5.enabled = false; },
-     [](Script& s) { s.run(8000); },
-     "6900 monster-out"},
+     [](Script& s) { s.run(8000); }, "6900 monster-out"},
     {"the boy caught and back on the start spot",
      [](Script& s) {
          s.g.started().quiet().monsterOut(0, board::kPlayerStart.x, board::kPlayerStart.y);
      },
-     [](Script& s) { s.run(2000); },
-     "30 caught, 1530 respawn"},
+     [](Script& s) { s.run(2000); }, "30 caught, 1530 respawn"},
     {"the last life lost: game over",
      [](Script& s) {
          s.g.started().quiet().monsterOut(0, board::kPlayerStart.x, board::kPlayerStart.y);
          s.g.frm.gs.lives = 1;
      },
-     [](Script& s) { s.run(2000); },
-     "30 caught, 1530 game-over"},
+     [](Script& s) { s.run(2000); }, "30 caught, 1530 game-over"},
     {"the last life lost with a new best score: the fanfare instead",
      [](Script& s) {
          s.g.started().quiet().monsterOut(0, board::kPlayerStart.x, board::kPlayerStart.y);
          s.g.frm.gs.lives = 1;
          s.g.frm.gs.score = 50;
      },
-     [](Script& s) { s.run(2000); },
-     "30 caught, 1530 hi-score"},
+     [](Script& s) { s.run(2000); }, "30 caught, 1530 hi-score"},
     {"a second game below the best ends plainly; New game is silent", started,
      [](Script& s) {
          s.event([](Frmhw& f) {

@@ -47,7 +47,6 @@ TEST(SoundTable, EveryRowReadsAndStaysShortAndSoft) {
     }
 }
 
-
 // How cues become sounds, for the desktop window and the page alike: a walk through candies
 // alternates its two blips even with other cues between them, blips and object ticks each replace
 // the one before, and only a pause silences what is playing.
@@ -92,7 +91,12 @@ TEST(SoundTable, NotesReadAsPitchesLengthsGlidesAndRests) {
         {"C4>C5/120", {{261.63, 523.25, 120}}},
         {"  F#4/10  Bb3/10 ", {{369.99, 369.99, 10}, {233.08, 233.08, 10}}},
         // What does not read leaves no notes at all, rather than a sound with a hole in it.
-        {"H4/10", {}}, {"A4", {}}, {"A4/0", {}}, {"A4/x", {}}, {"A9/10", {}}, {"A4/10 ?", {}},
+        {"H4/10", {}},
+        {"A4", {}},
+        {"A4/0", {}},
+        {"A4/x", {}},
+        {"A9/10", {}},
+        {"A4/10 ?", {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);

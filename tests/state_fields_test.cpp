@@ -20,7 +20,8 @@ using Fields = std::vector<std::pair<std::string, std::uint64_t>>;
 
 Fields fields(const Frmhw& f) {
     Fields out;
-    testkit::visitFields(f, [&](std::string_view name, std::uint64_t h) { out.emplace_back(name, h); });
+    testkit::visitFields(
+        f, [&](std::string_view name, std::uint64_t h) { out.emplace_back(name, h); });
     return out;
 }
 
@@ -51,7 +52,8 @@ TEST(StateFingerprint, EveryFieldOfTheRecordCountsUnderItsOwnName) {
         SCOPED_TRACE(std::string(field.name));
         Frmhw f = base;
         bump(f.gs.*field.member);
-        EXPECT_EQ(changed(before, fields(f)), std::vector<std::string>{"g." + std::string(field.name)});
+        EXPECT_EQ(changed(before, fields(f)),
+                  std::vector<std::string>{"g." + std::string(field.name)});
         ++walked;
     });
     EXPECT_EQ(walked, static_cast<int>(kStateFieldCount));
@@ -69,7 +71,8 @@ TEST(StateFingerprint, EveryTimerCountsUnderItsOwnName) {
             Timer& t = f.timerAt(slot);
             if (interval) t.interval += 1;
             else t.enabled = !t.enabled;
-            EXPECT_EQ(changed(before, fields(f)), std::vector<std::string>{row.timer != nullptr ? row.name : "Tmre"});
+            EXPECT_EQ(changed(before, fields(f)),
+                      std::vector<std::string>{row.timer != nullptr ? row.name : "Tmre"});
         }
     }
 }

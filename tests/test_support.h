@@ -97,7 +97,7 @@ namespace spookwick::testing {
 // The legend picture of object k (1..8): the picture its offer and its mover show.
 inline const Picture& objectPicture(const Frmhw& f, int k) {
     static constexpr std::array<const Sprite Frmhw::*, 8> kLegend{
-        &Frmhw::Imgase, &Frmhw::Imgpuuk, &Frmhw::Imgkynt, &Frmhw::Imgtask,
+        &Frmhw::Imgase,  &Frmhw::Imgpuuk, &Frmhw::Imgkynt, &Frmhw::Imgtask,
         &Frmhw::Imgtuul, &Frmhw::Imgkark, &Frmhw::Imgkoir, &Frmhw::Imgener};
     return (f.*kLegend[static_cast<std::size_t>(k - 1)]).picture;
 }

@@ -51,7 +51,8 @@ Probe probeFor(int slot) {
             return {[](Frmhw& f) { f.Lblready.caption = "3"; },
                     [](const Frmhw& f) { return f.Lblready.caption != "3"; }};
         case 2:  // the rule pass sets every permission flag to 0 or 1
-            return {[](Frmhw& f) { f.gs.canup = 7; }, [](const Frmhw& f) { return f.gs.canup != 7; }};
+            return {[](Frmhw& f) { f.gs.canup = 7; },
+                    [](const Frmhw& f) { return f.gs.canup != 7; }};
         case 3:  // the object to show is drawn
             return {[](Frmhw& f) { f.gs.itemroll = -1; },
                     [](const Frmhw& f) { return f.gs.itemroll != -1; }};
@@ -111,7 +112,7 @@ void dueTogether(Frmhw& f, Timer& a, Timer& b) {
 // Object k (1..8) offered on the centre spot, as the show tick leaves it.
 void offerObject(Frmhw& f, int k) {
     static constexpr std::array<Sprite Frmhw::*, 8> kPictures{
-        &Frmhw::Imgase, &Frmhw::Imgpuuk, &Frmhw::Imgkynt, &Frmhw::Imgtask,
+        &Frmhw::Imgase,  &Frmhw::Imgpuuk, &Frmhw::Imgkynt, &Frmhw::Imgtask,
         &Frmhw::Imgtuul, &Frmhw::Imgkark, &Frmhw::Imgkoir, &Frmhw::Imgener};
     f.gs.itemno = static_cast<std::int16_t>(k);
     f.Imgesine.picture = (f.*kPictures[static_cast<std::size_t>(k - 1)]).picture;
@@ -231,7 +232,8 @@ std::vector<Stop> everyStop() {
                             g.started().quiet();
                             useObject(g.frm, 1);
                             g.frm.gs.itemtime[0] = 1;
-                            dueTogether(g.frm, g.frm.Tmre[0], g.frm.Tmre[static_cast<std::size_t>(k)]);
+                            dueTogether(g.frm, g.frm.Tmre[0],
+                                        g.frm.Tmre[static_cast<std::size_t>(k)]);
                         },
                         wait(1), true});
     }
@@ -256,9 +258,10 @@ std::vector<Stop> everyStop() {
             g.frm.timerAt(slot).enabled = true;
             g.frm.advance(1);
         };
-        rows.push_back({slot, "pause (F12), resumed later", running, press(key::f12), false, Restart::ByResume});
-        rows.push_back({slot, "pause (F12), resumed at the same millisecond", running, press(key::f12), false,
-                        Restart::ByResume, 0});
+        rows.push_back({slot, "pause (F12), resumed later", running, press(key::f12), false,
+                        Restart::ByResume});
+        rows.push_back({slot, "pause (F12), resumed at the same millisecond", running,
+                        press(key::f12), false, Restart::ByResume, 0});
         rows.push_back({slot, "Quit", running, quit});
         rows.push_back({slot, "game over at the end of the last death",
                         [slot](Game& g) {
@@ -302,7 +305,9 @@ std::vector<Start> everyStart() {
         return 500;
     };
     // The countdown sets every permission flag to 1; the rule pass at the start spot clears some.
-    rows.push_back({2, "the last countdown step", toLastCountdownStep,
+    rows.push_back({2,
+                    "the last countdown step",
+                    toLastCountdownStep,
                     {[](Frmhw&) {},
                      [](const Frmhw& f) {
                          return f.gs.canright + f.gs.candown + f.gs.canleft + f.gs.canup != 4;
@@ -347,20 +352,21 @@ std::vector<Start> everyStart() {
                     },
                     probeFor(7)});
     for (int n = 1; n <= 9; ++n) {
-        rows.push_back({kFirstTmre + n - 1,
-                        n < 9 ? "the game tick taking the object" : "the game tick lighting the Spot light",
-                        [n](Game& g) {
-                            g.started().quiet();
-                            if (n < 9) {
-                                offerObject(g.frm, n);
-                                g.player(6960, 5880);
-                            } else {
-                                g.player(2160, 2880);
-                            }
-                            g.tickIn30();
-                            return 30;
-                        },
-                        probeFor(kFirstTmre + n - 1)});
+        rows.push_back(
+            {kFirstTmre + n - 1,
+             n < 9 ? "the game tick taking the object" : "the game tick lighting the Spot light",
+             [n](Game& g) {
+                 g.started().quiet();
+                 if (n < 9) {
+                     offerObject(g.frm, n);
+                     g.player(6960, 5880);
+                 } else {
+                     g.player(2160, 2880);
+                 }
+                 g.tickIn30();
+                 return 30;
+             },
+             probeFor(kFirstTmre + n - 1)});
     }
     // A mover that kills the monster it stands on: the Gun kills monsters 1 and 2, the Dog
     // monster 3, the Flash light a weak monster 4.
@@ -390,7 +396,8 @@ std::vector<Start> everyStart() {
 
 TEST(TimerContract, EveryStopSilencesTheTimerAndEveryStartTicksOneIntervalLater) {
     for (const Stop& row : everyStop()) {
-        SCOPED_TRACE(std::string(kTimerTable[static_cast<std::size_t>(row.slot)].name) + " stopped by " + row.by);
+        SCOPED_TRACE(std::string(kTimerTable[static_cast<std::size_t>(row.slot)].name) +
+                     " stopped by " + row.by);
         Game g;
         Frmhw& f = g.frm;
         Timer& timer = f.timerAt(row.slot);
@@ -430,7 +437,8 @@ TEST(TimerContract, EveryStopSilencesTheTimerAndEveryStartTicksOneIntervalLater)
     }
 
     for (const Start& row : everyStart()) {
-        SCOPED_TRACE(std::string(kTimerTable[static_cast<std::size_t>(row.slot)].name) + " started by " + row.by);
+        SCOPED_TRACE(std::string(kTimerTable[static_cast<std::size_t>(row.slot)].name) +
+                     " started by " + row.by);
         Game g;
         Frmhw& f = g.frm;
         Timer& timer = f.timerAt(row.slot);
@@ -458,13 +466,15 @@ TEST(TimerContract, NoiseTimerRunsThroughPauseAndGameOver) {
     };
     const Step steps[] = {
         {"countdown", [&] { f.Cmdstart_Click(); }},
-        {"paused", [&] {
+        {"paused",
+         [&] {
              f.advance(3000);
              f.Pic1_KeyDown(key::f12, 0);
          }},
         {"game over by Quit", [&] { f.Cmdquit_Click(); }},
         {"ready after New game", [&] { f.Cmdnew_Click(); }},
-        {"game over by the last death", [&] {
+        {"game over by the last death",
+         [&] {
              f.Cmdstart_Click();
              f.advance(3000);
              f.gs.lives = 1;

@@ -18,10 +18,10 @@ namespace {
 using spookwick::Art;
 
 const char* const kNames[] = {
-    "None",      "Pelaaja1",  "Pelaaja2", "Pelaaja3", "Pelaaja4", "Pallo1", "Pallo2", "Pallo3",
-    "Kurp1",     "Kurp2",     "Kurp3",    "Piraatti1", "Piraatti2", "Piraatti3", "Haamu1",
-    "Haamu2",    "Haamu3",    "Kytkin1",  "Kytkin2",  "Ase",      "Puuk",   "Kynt",   "Task",
-    "Tuul",      "Kark",      "Koir",     "Ener",     "Candy",    "Icon",
+    "None",   "Pelaaja1", "Pelaaja2", "Pelaaja3",  "Pelaaja4",  "Pallo1",    "Pallo2", "Pallo3",
+    "Kurp1",  "Kurp2",    "Kurp3",    "Piraatti1", "Piraatti2", "Piraatti3", "Haamu1", "Haamu2",
+    "Haamu3", "Kytkin1",  "Kytkin2",  "Ase",       "Puuk",      "Kynt",      "Task",   "Tuul",
+    "Kark",   "Koir",     "Ener",     "Candy",     "Icon",
 };
 constexpr int kCount = static_cast<int>(Art::Count);
 static_assert(sizeof kNames / sizeof kNames[0] == kCount);

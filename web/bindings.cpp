@@ -72,11 +72,11 @@ void putLabel(const Label& l) {
     const LabelStyle& s = l.style;
     const std::int32_t font = std::strcmp(s.font, "Arial Black") == 0 ? 1 : 0;
     const std::int32_t at = putText(l.caption);
-    game->out.insert(game->out.end(),
-                     {kLabel, s.left, s.top, s.width, s.height, packed(s.fore), packed(s.back), font,
-                      static_cast<std::int32_t>(s.points * 100 + 0.5), s.bold ? 1 : 0,
-                      static_cast<std::int32_t>(s.align), at,
-                      static_cast<std::int32_t>(l.caption.size())});
+    game->out.insert(
+        game->out.end(),
+        {kLabel, s.left, s.top, s.width, s.height, packed(s.fore), packed(s.back), font,
+         static_cast<std::int32_t>(s.points * 100 + 0.5), s.bold ? 1 : 0,
+         static_cast<std::int32_t>(s.align), at, static_cast<std::int32_t>(l.caption.size())});
 }
 
 void begin() {
@@ -159,9 +159,9 @@ EMSCRIPTEN_KEEPALIVE int sw_buttons() {
     const Frmhw& frm = game->session.model();
     for (const Button* b : {&frm.Cmdstart, &frm.Cmdquit, &frm.Cmdnew}) {
         const std::int32_t at = putText(b->caption);
-        game->out.insert(game->out.end(), {b->visible ? 1 : 0, b->left, b->top, b->width, b->height,
-                                           packed(b->face), at,
-                                           static_cast<std::int32_t>(b->caption.size())});
+        game->out.insert(game->out.end(),
+                         {b->visible ? 1 : 0, b->left, b->top, b->width, b->height, packed(b->face),
+                          at, static_cast<std::int32_t>(b->caption.size())});
     }
     return static_cast<int>(game->out.size());
 }
@@ -223,10 +223,9 @@ EMSCRIPTEN_KEEPALIVE int sw_playing() { return game->session.playing() ? 1 : 0; 
 EMSCRIPTEN_KEEPALIVE int sw_state() {
     begin();
     const Frmhw& frm = game->session.model();
-    game->out.insert(game->out.end(),
-                     {frm.gs.score, frm.gs.lives, frm.Lblpause2.visible ? 1 : 0,
-                      static_cast<std::int32_t>(frm.now()),
-                      static_cast<std::int32_t>(game->session.dropped())});
+    game->out.insert(game->out.end(), {frm.gs.score, frm.gs.lives, frm.Lblpause2.visible ? 1 : 0,
+                                       static_cast<std::int32_t>(frm.now()),
+                                       static_cast<std::int32_t>(game->session.dropped())});
     return static_cast<int>(game->out.size());
 }
 
@@ -290,8 +289,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sw_speech() {
     game->out.insert(game->out.end(), {frm.gs.score, frm.gs.lives, frm.gs.hiscore});
     for (const Label* l : {&frm.Lblready, &frm.Lblpause2, &frm.Lblgameover}) {
         const std::int32_t at = putText(l->caption);
-        game->out.insert(game->out.end(), {l->visible ? 1 : 0, at,
-                                           static_cast<std::int32_t>(l->caption.size())});
+        game->out.insert(game->out.end(),
+                         {l->visible ? 1 : 0, at, static_cast<std::int32_t>(l->caption.size())});
     }
     return static_cast<int>(game->out.size());
 }

@@ -13,7 +13,8 @@ int main() {
     if (pixels.size() != static_cast<std::size_t>(n * n)) return 1;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            std::printf("%08x%s", static_cast<unsigned>(pixels[static_cast<std::size_t>(y * n + x)]),
+            std::printf("%08x%s",
+                        static_cast<unsigned>(pixels[static_cast<std::size_t>(y * n + x)]),
                         x + 1 < n ? " " : "\n");
         }
     }

@@ -92,8 +92,8 @@ QString xDisplayProblem() {
     bool isNumber = false;
     number.toInt(&isNumber);
     if (!isNumber) return {};
-    const QByteArray path = host.startsWith('/') ? display.left(display.lastIndexOf(':'))
-                                                 : "/tmp/.X11-unix/X" + number;
+    const QByteArray path =
+        host.startsWith('/') ? display.left(display.lastIndexOf(':')) : "/tmp/.X11-unix/X" + number;
     if (socketAnswers(path) || socketAnswers('@' + path)) return {};
     return QStringLiteral("no X server answers on display %1").arg(QString::fromLocal8Bit(display));
 }
@@ -115,8 +115,9 @@ QString waylandProblem() {
 
 QString missingPlugin(const QString& platform) {
     if (platform == QLatin1String("wayland")) {
-        return QStringLiteral("the Qt Wayland platform plugin is not installed (Debian package "
-                              "qt6-wayland)");
+        return QStringLiteral(
+            "the Qt Wayland platform plugin is not installed (Debian package "
+            "qt6-wayland)");
     }
     return QStringLiteral("no Qt platform plugin \"%1\" is installed").arg(platform);
 }
@@ -129,20 +130,22 @@ void checkDisplay() {
     // for no platform never needs it, so it is read only on the paths that do.
     const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (asked.isEmpty()) {
-        const bool waylandSession = !qgetenv("WAYLAND_DISPLAY").isEmpty() ||
-                                    qgetenv("XDG_SESSION_TYPE") == "wayland";
+        const bool waylandSession =
+            !qgetenv("WAYLAND_DISPLAY").isEmpty() || qgetenv("XDG_SESSION_TYPE") == "wayland";
         const bool hasX = !qgetenv("DISPLAY").isEmpty();
         if (!waylandSession && !hasX) {
-            cannotStart(QStringLiteral("no display to open a window on: neither WAYLAND_DISPLAY "
-                                       "nor DISPLAY is set"));
+            cannotStart(
+                QStringLiteral("no display to open a window on: neither WAYLAND_DISPLAY "
+                               "nor DISPLAY is set"));
         }
         if (waylandSession && !installedPlatforms().contains(QStringLiteral("wayland"))) {
             if (!hasX) {
                 cannotStart(missingPlugin(QStringLiteral("wayland")) +
                             QStringLiteral("; install it to play on this Wayland desktop"));
             }
-            std::fprintf(stderr, "spookwick: the Qt Wayland platform plugin is not installed "
-                                 "(qt6-wayland); running through X11\n");
+            std::fprintf(stderr,
+                         "spookwick: the Qt Wayland platform plugin is not installed "
+                         "(qt6-wayland); running through X11\n");
             qputenv("QT_QPA_PLATFORM", "xcb");
         }
         if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") || !waylandSession) {

@@ -32,7 +32,8 @@ struct Point {
 
 // Named places (sprite top-left corners, in twips).
 inline constexpr Point kPlayerStart{6960, 7080};
-inline constexpr std::array<Point, 4> kPenSpots{{{5760, 5280}, {6360, 5280}, {7560, 5280}, {8160, 5280}}};
+inline constexpr std::array<Point, 4> kPenSpots{
+    {{5760, 5280}, {6360, 5280}, {7560, 5280}, {8160, 5280}}};
 inline constexpr Point kExitCell{6960, 4080};
 // The pen's door, the cell under the exit cell: a monster walking out climbs to the door's row,
 // goes sideways to the door and climbs through it.
@@ -46,7 +47,8 @@ inline constexpr int kBarStart = 14160;
 inline constexpr int kBarFull = 15120;
 inline constexpr int kBarStep = 64;
 static_assert(kBarFull - kBarStart == 15 * kBarStep);
-inline constexpr std::array<Point, 4> kMoverCorners{{{360, 1680}, {13560, 1680}, {360, 8280}, {13560, 8280}}};
+inline constexpr std::array<Point, 4> kMoverCorners{
+    {{360, 1680}, {13560, 1680}, {360, 8280}, {13560, 8280}}};
 
 // A wall segment and the index of the line that draws it.
 struct Wall {

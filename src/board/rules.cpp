@@ -45,7 +45,8 @@ std::vector<Rule> buildTable() {
             if (!isJunctionCell(c, r) || !(permitted(c, r) & kDown)) continue;
             int e = r + 1;
             while (e < kRows && !isJunctionCell(c, e)) ++e;
-            if (e < kRows) table.push_back({Kind::Vertical, gridX(c), gridY(r), gridY(e), kDU, Action::None});
+            if (e < kRows)
+                table.push_back({Kind::Vertical, gridX(c), gridY(r), gridY(e), kDU, Action::None});
         }
     }
     return table;

@@ -17,9 +17,9 @@ enum class Action : std::uint8_t { None, LeftSwitch, RightSwitch, CentreSpot };
 
 struct Rule {
     Kind kind;
-    int at;      // y of a point rule or a horizontal corridor, x of a vertical one
-    int from;    // x of a point rule; the exclusive lower bound of a corridor
-    int to;      // the exclusive upper bound of a corridor
+    int at;              // y of a point rule or a horizontal corridor, x of a vertical one
+    int from;            // x of a point rule; the exclusive lower bound of a corridor
+    int to;              // the exclusive upper bound of a corridor
     std::uint8_t flags;  // board::kRight | kDown | kLeft | kUp
     Action action;
 

@@ -54,10 +54,12 @@ namespace depth {
 inline constexpr int candy = 0, furniture = 1, monster = 2, mover = 3, boy = 4;
 }
 
-#define SPOOKWICK_FIXED(m) DisplayEntry{#m, &Frmhw::m, Change::Fixed}
-#define SPOOKWICK_CHANGING(m) DisplayEntry{#m, &Frmhw::m, Change::Changing}
+#define SPOOKWICK_FIXED(m) \
+    DisplayEntry { #m, &Frmhw::m, Change::Fixed }
+#define SPOOKWICK_CHANGING(m) \
+    DisplayEntry { #m, &Frmhw::m, Change::Changing }
 #define SPOOKWICK_PICTURE(m, change, art, deep) \
-    DisplayEntry{#m, &Frmhw::m, Change::change, Art::art, deep}
+    DisplayEntry { #m, &Frmhw::m, Change::change, Art::art, deep }
 // clang-format off
 inline constexpr std::tuple kDisplayObjects{
     // Sprites: the hidden picture holders, then the legend's pictures, then the maze.

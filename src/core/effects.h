@@ -10,7 +10,14 @@
 namespace spookwick {
 
 // Numbered as the legend's key numbers them: "1 = Kills" .. "6 = No any action".
-enum class Effect : std::uint8_t { Kill = 1, KillWhenWeak = 2, Slow = 3, Weaken = 4, Faster = 5, None = 6 };
+enum class Effect : std::uint8_t {
+    Kill = 1,
+    KillWhenWeak = 2,
+    Slow = 3,
+    Weaken = 4,
+    Faster = 5,
+    None = 6
+};
 
 inline constexpr int kObjects = 9;
 inline constexpr int kMoverObjects = 7;  // objects 1..7 send a mover
@@ -32,7 +39,8 @@ inline constexpr std::array<std::array<Effect, 4>, kObjects> kTable{{
 }};
 // clang-format on
 }  // namespace effects_detail
-inline constexpr const std::array<std::array<Effect, 4>, kObjects>& kEffects = effects_detail::kTable;
+inline constexpr const std::array<std::array<Effect, 4>, kObjects>& kEffects =
+    effects_detail::kTable;
 
 // The effects of object `object` (1..9) on monster `monster` (1..4).
 constexpr Effect effectOf(int object, int monster) {
@@ -44,7 +52,8 @@ namespace effects_detail {
 constexpr bool fasterOnlyForTheDrink() {
     for (int object = 1; object <= kObjects; ++object)
         for (int monster = 1; monster <= 4; ++monster)
-            if ((effectOf(object, monster) == Effect::Faster) != (object == kEnergyDrink)) return false;
+            if ((effectOf(object, monster) == Effect::Faster) != (object == kEnergyDrink))
+                return false;
     return true;
 }
 }  // namespace effects_detail

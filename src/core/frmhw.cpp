@@ -25,7 +25,8 @@ namespace {
 
 const TimerRow& rowAt(int slot) {
     if (slot < 0 || slot >= Scheduler::kTimers)
-        fault("there is no timer in slot %d; the timer table has slots 0..%d", slot, Scheduler::kTimers - 1);
+        fault("there is no timer in slot %d; the timer table has slots 0..%d", slot,
+              Scheduler::kTimers - 1);
     return kTimerTable[static_cast<std::size_t>(slot)];
 }
 
@@ -64,7 +65,9 @@ const Timer& Frmhw::timerAt(int slot) const {
 Timer& Frmhw::timerAt(int slot) { return const_cast<Timer&>(std::as_const(*this).timerAt(slot)); }
 
 // The clock's look at every timer, unrolled over the table: it runs after every tick.
-void Frmhw::noteTimers() { observeIn(clock, *this, clock.now(), std::make_index_sequence<Scheduler::kTimers>{}); }
+void Frmhw::noteTimers() {
+    observeIn(clock, *this, clock.now(), std::make_index_sequence<Scheduler::kTimers>{});
+}
 
 Scheduler::Timers Frmhw::timers() const {
     return timersIn(*this, std::make_index_sequence<Scheduler::kTimers>{});
@@ -73,8 +76,9 @@ Scheduler::Timers Frmhw::timers() const {
 void Frmhw::takeTick(const Scheduler::Timers& ts, int slot) {
     const int interval = ts[static_cast<std::size_t>(slot)]->interval;
     if (interval <= 0)
-        fault("timer %s runs with an interval of %d ms; its ticks would never let the clock move on",
-              kTimerTable[static_cast<std::size_t>(slot)].name, interval);
+        fault(
+            "timer %s runs with an interval of %d ms; its ticks would never let the clock move on",
+            kTimerTable[static_cast<std::size_t>(slot)].name, interval);
     clock.take(slot, interval);
 }
 
@@ -94,8 +98,9 @@ void Frmhw::advance(int ms) {
                 kTimerTable[Scheduler::kNoise].tick(*this);
             }
             if (clock.dueOf(Scheduler::kNoise) == from)
-                fault("the clock stands still at %lld ms: the noise tick due then was not delivered",
-                      static_cast<long long>(from));
+                fault(
+                    "the clock stands still at %lld ms: the noise tick due then was not delivered",
+                    static_cast<long long>(from));
             continue;
         }
         takeTick(ts, slot);
@@ -116,7 +121,9 @@ std::int64_t Frmhw::nextVisibleTick() {
             case Seen::Always: break;
             case Seen::Never: seen = false; break;
             case Seen::WhileWalking: seen = gs.exitwho >= 1 && gs.exitwho <= 4; break;
-            case Seen::WhileDying: seen = gs.deathstep[4] != 0 || gs.lives == 0 || !Pic1.enabled; break;
+            case Seen::WhileDying:
+                seen = gs.deathstep[4] != 0 || gs.lives == 0 || !Pic1.enabled;
+                break;
         }
         if (!seen) idle |= 1u << slot;
     }

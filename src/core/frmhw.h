@@ -130,10 +130,10 @@ public:
 
     // Lines: walls 0..77 and 147..148, title banner 78..131, legend grid 132..146.
     std::array<Line, 149> Line1;
-    std::array<Line, 12> Line2;     // the Spot light's beams
-    std::array<Line, 3> Line3;      // the Spot light's picture in the legend
-    std::array<Line, 4> Line5;      // the weak markers
-    std::array<Line, 9> Linetime;   // the objects' countdown bars
+    std::array<Line, 12> Line2;    // the Spot light's beams
+    std::array<Line, 3> Line3;     // the Spot light's picture in the legend
+    std::array<Line, 4> Line5;     // the weak markers
+    std::array<Line, 9> Linetime;  // the objects' countdown bars
 
     Button Cmdstart, Cmdquit, Cmdnew;
     KeyTarget Pic1;

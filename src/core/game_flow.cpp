@@ -113,7 +113,8 @@ void Frmhw::uusipeli() {
     // The hi-score field holds 16 bits; a best score beyond it is kept wide and shown in full, and
     // the field stays at its largest value.
     constexpr std::int32_t kFieldMax = std::numeric_limits<std::int16_t>::max();
-    const std::int32_t best = gs.hiscore < kFieldMax ? gs.hiscore : std::max(kFieldMax, hiscoreWide);
+    const std::int32_t best =
+        gs.hiscore < kFieldMax ? gs.hiscore : std::max(kFieldMax, hiscoreWide);
     if (gs.score > best) {
         hiscoreWide = gs.score;
         gs.hiscore = static_cast<std::int16_t>(std::min(gs.score, kFieldMax));

@@ -23,20 +23,21 @@ struct StateField {
 template <typename Member>
 StateField(std::string_view, Member GameState::*) -> StateField<Member>;
 
-#define SPOOKWICK_STATE(m) StateField{#m, &GameState::m}
+#define SPOOKWICK_STATE(m) \
+    StateField { #m, &GameState::m }
 inline constexpr std::tuple kStateFields{
-    SPOOKWICK_STATE(score),      SPOOKWICK_STATE(lives),      SPOOKWICK_STATE(hiscore),
-    SPOOKWICK_STATE(itemroll),   SPOOKWICK_STATE(candyroll),  SPOOKWICK_STATE(cornerroll),
-    SPOOKWICK_STATE(exitroll),   SPOOKWICK_STATE(gamestarted), SPOOKWICK_STATE(candycount),
-    SPOOKWICK_STATE(slowtick),   SPOOKWICK_STATE(exitphase),  SPOOKWICK_STATE(itemcopy),
-    SPOOKWICK_STATE(roll15a),    SPOOKWICK_STATE(roll15b),    SPOOKWICK_STATE(itemactive),
-    SPOOKWICK_STATE(itemno),     SPOOKWICK_STATE(outcount),   SPOOKWICK_STATE(exiting),
-    SPOOKWICK_STATE(exitwho),    SPOOKWICK_STATE(itemtime),   SPOOKWICK_STATE(pausemask),
-    SPOOKWICK_STATE(playerx),    SPOOKWICK_STATE(playery),    SPOOKWICK_STATE(pdir),
-    SPOOKWICK_STATE(pwant),      SPOOKWICK_STATE(entx),       SPOOKWICK_STATE(enty),
-    SPOOKWICK_STATE(entspeed),   SPOOKWICK_STATE(entdir),     SPOOKWICK_STATE(entalive),
-    SPOOKWICK_STATE(canright),   SPOOKWICK_STATE(candown),    SPOOKWICK_STATE(canleft),
-    SPOOKWICK_STATE(canup),      SPOOKWICK_STATE(deathstep),
+    SPOOKWICK_STATE(score),    SPOOKWICK_STATE(lives),       SPOOKWICK_STATE(hiscore),
+    SPOOKWICK_STATE(itemroll), SPOOKWICK_STATE(candyroll),   SPOOKWICK_STATE(cornerroll),
+    SPOOKWICK_STATE(exitroll), SPOOKWICK_STATE(gamestarted), SPOOKWICK_STATE(candycount),
+    SPOOKWICK_STATE(slowtick), SPOOKWICK_STATE(exitphase),   SPOOKWICK_STATE(itemcopy),
+    SPOOKWICK_STATE(roll15a),  SPOOKWICK_STATE(roll15b),     SPOOKWICK_STATE(itemactive),
+    SPOOKWICK_STATE(itemno),   SPOOKWICK_STATE(outcount),    SPOOKWICK_STATE(exiting),
+    SPOOKWICK_STATE(exitwho),  SPOOKWICK_STATE(itemtime),    SPOOKWICK_STATE(pausemask),
+    SPOOKWICK_STATE(playerx),  SPOOKWICK_STATE(playery),     SPOOKWICK_STATE(pdir),
+    SPOOKWICK_STATE(pwant),    SPOOKWICK_STATE(entx),        SPOOKWICK_STATE(enty),
+    SPOOKWICK_STATE(entspeed), SPOOKWICK_STATE(entdir),      SPOOKWICK_STATE(entalive),
+    SPOOKWICK_STATE(canright), SPOOKWICK_STATE(candown),     SPOOKWICK_STATE(canleft),
+    SPOOKWICK_STATE(canup),    SPOOKWICK_STATE(deathstep),
 };
 #undef SPOOKWICK_STATE
 

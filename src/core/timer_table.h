@@ -32,7 +32,9 @@ struct TimerRow {
 
 namespace timer_table_detail {
 template <int I>
-void tmreTick(Frmhw& f) { f.Tmre_Timer(I); }
+void tmreTick(Frmhw& f) {
+    f.Tmre_Timer(I);
+}
 }  // namespace timer_table_detail
 
 // clang-format off
@@ -87,7 +89,8 @@ constexpr bool wellFormed() {
     for (const TimerRow& row : kTimerTable) {
         if (row.name == nullptr || row.interval <= 0) return false;
         if (row.timer == nullptr) {
-            if (row.tmre < 0 || row.tmre >= 9 || tmreSlot(row.tmre) != &row - kTimerTable.data()) return false;
+            if (row.tmre < 0 || row.tmre >= 9 || tmreSlot(row.tmre) != &row - kTimerTable.data())
+                return false;
             ++tmreRows;
         } else if (row.tmre != -1 || slotOf(row.timer) != &row - kTimerTable.data()) {
             return false;
@@ -97,12 +100,15 @@ constexpr bool wellFormed() {
 }
 }  // namespace timer_table_detail
 
-static_assert(timer_table_detail::wellFormed(), "every timer in the table once, every row filled in");
-static_assert(tmreSlot(8) == tmreSlot(0) + 8,
-              "the Tmre rows stand together in index order: the state hash takes them as one field");
+static_assert(timer_table_detail::wellFormed(),
+              "every timer in the table once, every row filled in");
+static_assert(
+    tmreSlot(8) == tmreSlot(0) + 8,
+    "the Tmre rows stand together in index order: the state hash takes them as one field");
 static_assert(kTimerTable[Scheduler::kNoise].timer == &Frmhw::Tmr1 &&
                   kTimerTable[Scheduler::kNoise].seen == Seen::Never,
-              "the clock delivers the noise timer's ticks in runs: its slot and its ticks that change nothing");
+              "the clock delivers the noise timer's ticks in runs: its slot and its ticks that "
+              "change nothing");
 static_assert(std::tuple_size_v<decltype(GameState::pausemask)> == Scheduler::kTimers - 1,
               "a pause-mask entry for every timer but the noise timer");
 

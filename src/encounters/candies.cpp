@@ -19,7 +19,8 @@ void Frmhw::jattikarkit() {
     if (gs.candycount < 100) {
         // Fewer than 100 shown leaves at least 158 free places; only a state built by hand, with
         // the count and the candies shown apart, can leave none, and then nothing comes back.
-        const int place = pickFree(random, board::kCandies, [&](int c) { return Imgcandy[c].visible; });
+        const int place =
+            pickFree(random, board::kCandies, [&](int c) { return Imgcandy[c].visible; });
         if (place < 0) return;
         gs.candyroll = place;
         Imgcandy[gs.candyroll].visible = true;

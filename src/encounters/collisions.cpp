@@ -31,7 +31,8 @@ void Frmhw::tormaykset() {
     }
     for (int m = 0; m < 4; ++m) {
         const Sprite& monster = this->*kMonsters[m].sprite;
-        if (Imgplayer.picture == Imgpelaaja1.picture && gs.deathstep[4] == 0 && gs.entalive[m] == 1 &&
+        if (Imgplayer.picture == Imgpelaaja1.picture && gs.deathstep[4] == 0 &&
+            gs.entalive[m] == 1 &&
             touches(Imgplayer.left, Imgplayer.top, monster.left, monster.top))
             pelaajakuolema();
     }

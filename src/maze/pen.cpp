@@ -25,7 +25,8 @@ void Frmhw::vihulostulo() {
     }
     // The pick draws until it finds a monster that is not roaming. One always exists while fewer
     // than four are counted out; with all four roaming (a state built by hand) nothing is drawn.
-    if (gs.entalive[0] == 1 && gs.entalive[1] == 1 && gs.entalive[2] == 1 && gs.entalive[3] == 1) return;
+    if (gs.entalive[0] == 1 && gs.entalive[1] == 1 && gs.entalive[2] == 1 && gs.entalive[3] == 1)
+        return;
     const int m = pickFree(random, 4, [&](int who) { return gs.entalive[who] == 1; });
     gs.exitroll = static_cast<std::int16_t>(m + 1);
     gs.exitwho = gs.exitroll;

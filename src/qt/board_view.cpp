@@ -20,12 +20,9 @@ QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 int alignmentFlags(Align align) {
     switch (align) {
-        case Align::Centre:
-            return Qt::AlignHCenter;
-        case Align::Right:
-            return Qt::AlignRight;
-        case Align::Left:
-            break;
+        case Align::Centre: return Qt::AlignHCenter;
+        case Align::Right: return Qt::AlignRight;
+        case Align::Left: break;
     }
     return Qt::AlignLeft;
 }
@@ -37,8 +34,7 @@ QTransform boardTransform(const BoardFit& fit, const QTransform& deviceSpace) {
 
 }  // namespace
 
-BoardView::BoardView(const DisplayParts& parts, QWidget* parent)
-    : QWidget(parent), parts_(parts) {
+BoardView::BoardView(const DisplayParts& parts, QWidget* parent) : QWidget(parent), parts_(parts) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     resize(kClientWidth, kClientHeight);
@@ -174,8 +170,8 @@ const QPixmap& BoardView::picture(Art art, QSize size) {
     const auto key = std::make_tuple(static_cast<int>(art), size.width(), size.height());
     auto found = pictures_.find(key);
     if (found == pictures_.end()) {
-        const QImage scaled = artImage(art).scaled(size, Qt::IgnoreAspectRatio,
-                                                   Qt::FastTransformation);
+        const QImage scaled =
+            artImage(art).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         found = pictures_.emplace(key, QPixmap::fromImage(scaled)).first;
     }
     return found->second;

@@ -45,8 +45,9 @@ void addCarriedFonts() {
     }
     loaded = added == 2;
     if (!loaded) {
-        std::fprintf(stderr, "spookwick: the program's own fonts could not be loaded; labels are "
-                             "drawn in the system's sans-serif font\n");
+        std::fprintf(stderr,
+                     "spookwick: the program's own fonts could not be loaded; labels are "
+                     "drawn in the system's sans-serif font\n");
         return;
     }
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

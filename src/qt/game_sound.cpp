@@ -48,8 +48,7 @@ void GameSound::play(const SessionOutput& out) {
         if (trace_ && i < cues.size()) {
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
             std::fprintf(trace_, "%.3f %s\n",
-                         std::chrono::duration<double, std::milli>(now).count(),
-                         cueName(cues[i]));
+                         std::chrono::duration<double, std::milli>(now).count(), cueName(cues[i]));
             std::fflush(trace_);
         }
     }

@@ -75,8 +75,8 @@ GameWindow::GameWindow(Clock clock, std::uint64_t seed) : session_(seed, clock) 
     setTabOrder(&quit_, &keyTarget_);
     setTabOrder(&keyTarget_, &newGame_);
 
-    for (QObject* o : std::initializer_list<QObject*>{this, &board_, &start_, &quit_, &newGame_,
-                                                      &keyTarget_}) {
+    for (QObject* o :
+         std::initializer_list<QObject*>{this, &board_, &start_, &quit_, &newGame_, &keyTarget_}) {
         o->installEventFilter(this);
     }
 
@@ -130,12 +130,9 @@ void GameWindow::setUpButton(QPushButton& button, Command which, const char* nam
 
 QPushButton& GameWindow::buttonFor(Command which) {
     switch (which) {
-        case Command::Quit:
-            return quit_;
-        case Command::NewGame:
-            return newGame_;
-        case Command::Start:
-            break;
+        case Command::Quit: return quit_;
+        case Command::NewGame: return newGame_;
+        case Command::Start: break;
     }
     return start_;
 }

@@ -80,8 +80,8 @@ private:
     QPushButton newGame_{this};
     QWidget keyTarget_{this};
     BoardAccessibility access_{*this, board_};  // the board's texts for a screen reader
-    SmallScalePainting smallScale_{this};  // the buttons and the key target below a ratio of 1
-    HelpWindow* help_ = nullptr;  // made at the first F1; a child of the window
+    SmallScalePainting smallScale_{this};       // the buttons and the key target below a ratio of 1
+    HelpWindow* help_ = nullptr;                // made at the first F1; a child of the window
     PointerHider pointer_{*this};
     double buttonScale_ = 0;  // the scale the buttons' faces were last styled for
     // Sound: cues after every event, M to mute. Last, so that it goes first.

@@ -19,8 +19,9 @@ QByteArray moonSvg() {
     const int n = spookwick::kArtSize;
     const std::vector<std::uint32_t> pixels = spookwick::iconPixels(n);
     QByteArray svg = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    svg += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
-                          "viewBox=\"0 0 %1 %1\" shape-rendering=\"crispEdges\">\n")
+    svg += QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+               "viewBox=\"0 0 %1 %1\" shape-rendering=\"crispEdges\">\n")
                .arg(n)
                .toUtf8();
     for (int y = 0; y < n; ++y) {
@@ -29,8 +30,9 @@ QByteArray moonSvg() {
             int end = x + 1;
             while (end < n && pixels[static_cast<std::size_t>(y * n + end)] == argb) ++end;
             if (argb >> 24) {
-                svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" "
-                                      "fill=\"#%4\"/>\n")
+                svg += QStringLiteral(
+                           "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"1\" "
+                           "fill=\"#%4\"/>\n")
                            .arg(x)
                            .arg(y)
                            .arg(end - x)

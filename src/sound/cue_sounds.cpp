@@ -11,9 +11,15 @@ using V = Voice;
 // Volume 1 is full scale; cues stay at 0.3 or below, so that three at once still fit before the
 // mixer's limiter has to bend them. Envelope times in ms: attack, decay (0 holds), release.
 // Notes: "pitch/ms", "A>B/ms" glides, "-/ms" rests (sound/synth.h). A row takes its cue's name.
-constexpr SoundSpec row(Cue cue, Voice voice, float volume, int attackMs, int decayMs, int releaseMs,
-                        const char* notes) {
-    return {kCueNames[static_cast<std::size_t>(cue)], voice, volume, attackMs, decayMs, releaseMs, notes};
+constexpr SoundSpec row(Cue cue, Voice voice, float volume, int attackMs, int decayMs,
+                        int releaseMs, const char* notes) {
+    return {kCueNames[static_cast<std::size_t>(cue)],
+            voice,
+            volume,
+            attackMs,
+            decayMs,
+            releaseMs,
+            notes};
 }
 
 // clang-format off
@@ -48,7 +54,8 @@ constexpr std::array<SoundSpec, kSoundCount> kTable{{
 
 constexpr bool rowsInCueOrder() {
     for (int i = 0; i < kCueCount; ++i)
-        if (std::string_view(kTable[i].name) != kCueNames[static_cast<std::size_t>(i)]) return false;
+        if (std::string_view(kTable[i].name) != kCueNames[static_cast<std::size_t>(i)])
+            return false;
     return true;
 }
 static_assert(rowsInCueOrder(), "one row per cue, in cue order");

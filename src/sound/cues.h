@@ -11,6 +11,7 @@
 
 namespace spookwick {
 
+// clang-format off
 enum class Cue : std::uint8_t {
     Count3, Count2, Count1,  // the countdown's numbers
     Go,                      // play begins
@@ -31,24 +32,25 @@ enum class Cue : std::uint8_t {
     Pause, Resume,
     Count
 };
+// clang-format on
 inline constexpr int kCueCount = static_cast<int>(Cue::Count);
 
 // Every cue's name, in cue order: for test output and logs, and the names of the sound table's
 // rows (sound/cue_sounds.cpp).
 inline constexpr std::array<const char*, kCueCount> kCueNames{
-    "count3", "count2", "count1", "go", "candy", "offer", "take-mover", "take-energy",
-    "take-spotlight", "object-tick", "object-end", "monster-out", "monster-weak",
-    "kill-balloon", "kill-pumpkin", "kill-skull", "kill-ghost", "caught", "respawn",
-    "game-over", "hi-score", "pause", "resume"};
+    "count3",       "count2",       "count1",         "go",          "candy",      "offer",
+    "take-mover",   "take-energy",  "take-spotlight", "object-tick", "object-end", "monster-out",
+    "monster-weak", "kill-balloon", "kill-pumpkin",   "kill-skull",  "kill-ghost", "caught",
+    "respawn",      "game-over",    "hi-score",       "pause",       "resume"};
 
 // What the comparison needs of the model, and nothing more: small enough to take after every tick.
 struct CueSnapshot {
     std::int32_t score = 0;
-    std::int32_t best = 0;       // the best final score so far
-    char ready = 0;              // the countdown label's digit while it shows, else 0
-    bool gameOver = false;       // the game-over label shows
-    bool paused = false;         // the pause label shows
-    std::uint16_t player = 0;    // the boy's picture
+    std::int32_t best = 0;     // the best final score so far
+    char ready = 0;            // the countdown label's digit while it shows, else 0
+    bool gameOver = false;     // the game-over label shows
+    bool paused = false;       // the pause label shows
+    std::uint16_t player = 0;  // the boy's picture
     bool playerVisible = false;
     std::array<std::uint16_t, 4> monster{};  // the monsters' pictures
     std::array<bool, 4> roaming{};           // out of the pen

@@ -14,8 +14,13 @@ double pitchHz(std::string_view name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return 0;
     int semitone = kSemitone[name[0] - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') { ++semitone; ++i; }
-    else if (name[i] == 'b') { --semitone; ++i; }
+    if (name[i] == '#') {
+        ++semitone;
+        ++i;
+    } else if (name[i] == 'b') {
+        --semitone;
+        ++i;
+    }
     if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return 0;
     const int octave = name[i] - '0';
     const int fromA4 = (octave - 4) * 12 + semitone - 9;
@@ -69,7 +74,7 @@ std::vector<std::int16_t> synthesise(const SoundSpec& sound, int rate) {
     const double attack = std::max(1, sound.attackMs) * rate / 1000.0;
     const double release = std::max(1, sound.releaseMs) * rate / 1000.0;
     const double decay = sound.decayMs * rate / 1000.0;
-    double phase = 0;             // of the wave, in cycles; runs on across notes
+    double phase = 0;  // of the wave, in cycles; runs on across notes
     // A 15-bit shift register, as old sound chips had, started from a mixed state: from all ones
     // it would first put out a long run of ones.
     std::uint16_t noise = 0x5a5a;

@@ -727,7 +727,6 @@ constexpr Rows kMoon = {
     "..........GgGgG..........",
     ".........................",
 };
-// clang-format on
 
 // The window icon drawn again for the small sizes a desktop shows it at, each on its own pixel
 // grid: lit from the upper right, amber rim on the lit side, grey limb in the shadow, a few craters.
@@ -802,6 +801,7 @@ constexpr std::string_view kMoon24[] = {
     ".........GGGGyy.........",
     "........................",
 };
+// clang-format on
 
 // How a drawing is shown.
 enum class Look : std::uint8_t {
@@ -901,13 +901,10 @@ constexpr std::uint32_t dimmed(std::uint32_t argb) {
 
 constexpr bool shownThrough(Look look, int x, int y) {
     switch (look) {
-    case Look::Checkered:
-        return (x + y) % 2 == 0;
-    case Look::Dotted:
-        return y % 2 == 0 && (x + y) % 4 == 0;
-    case Look::Plain:
-    case Look::Dim:
-        break;
+        case Look::Checkered: return (x + y) % 2 == 0;
+        case Look::Dotted: return y % 2 == 0 && (x + y) % 4 == 0;
+        case Look::Plain:
+        case Look::Dim: break;
     }
     return true;
 }

@@ -33,10 +33,8 @@ std::uint64_t SeededRandom::nextBits() {
 double SeededRandom::next() { return static_cast<double>(nextBits() >> 11) * 0x1.0p-53; }
 
 std::uint64_t clockSeed() {
-    return static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           static_cast<std::uint64_t>(
-               std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 }  // namespace spookwick

@@ -95,12 +95,14 @@ TEST(Resources, StartQuitNewGameCyclesLeaveTheHeapAsTheFirstLeftIt) {
     const long long bytes = liveBytes, blocks = liveBlocks;
     for (int i = 0; i < 10000; ++i) {
         playOneGame(frm, keys, kEndings[i % 5]);
-        ASSERT_TRUE(frm.Cmdstart.visible) << "cycle " << i << " did not end ready for the next game";
+        ASSERT_TRUE(frm.Cmdstart.visible)
+            << "cycle " << i << " did not end ready for the next game";
     }
     EXPECT_EQ(liveBlocks.load(), blocks);
     EXPECT_EQ(liveBytes.load(), bytes);
 #ifdef SPOOKWICK_LEAK_CHECK
-    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks; see its report above";
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0)
+        << "LeakSanitizer found leaks; see its report above";
 #endif
 }
 

@@ -16,8 +16,16 @@ int waitMs(int arg) { return arg < 128 ? 10 * arg : 1280 + 40 * (arg - 128); }
 
 std::string describe(int op, int arg) {
     switch (op & 0x0F) {
-        case 0: case 1: case 2: case 3: case 4: case 5: return "arrow " + std::to_string(key::left + (arg & 3));
-        case 6: case 7: case 8: case 9: return "wait " + std::to_string(waitMs(arg)) + " ms";
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5: return "arrow " + std::to_string(key::left + (arg & 3));
+        case 6:
+        case 7:
+        case 8:
+        case 9: return "wait " + std::to_string(waitMs(arg)) + " ms";
         case 10: return "F12";
         case 11: return "key " + std::to_string(arg);
         case 12: return "click Start";
@@ -31,10 +39,12 @@ std::string describe(int op, int arg) {
 
 Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool looks) {
     std::uint32_t seed = 0;
-    for (std::size_t i = 0; i < 4 && i < size; ++i) seed |= static_cast<std::uint32_t>(data[i]) << (8 * i);
+    for (std::size_t i = 0; i < 4 && i < size; ++i)
+        seed |= static_cast<std::uint32_t>(data[i]) << (8 * i);
     SeededRandom random(seed);
     Frmhw frm(random);
-    frm.Tmr1.enabled = false;  // it only draws and discards, at most of the cost (see event_script.h)
+    frm.Tmr1.enabled =
+        false;  // it only draws and discards, at most of the cost (see event_script.h)
     testkit::InvariantChecker checker(false);
     Outcome out;
 
@@ -46,10 +56,12 @@ Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool loo
         out.timeline = (out.timeline ^ static_cast<std::uint64_t>(frm.now())) * 0x100000001b3ULL;
         const std::vector<std::string> broken = checker.check(frm);
         if (broken.empty()) return true;
-        const std::string what = scripted ? "event " + std::to_string(event) + " (" + describe(op, arg) + " at byte " +
-                                                std::to_string(4 + 2 * event) + ")"
-                                          : std::string("the opening");
-        out.failure = "seed " + std::to_string(seed) + ", " + what + ", t = " + std::to_string(frm.now()) + " ms, " +
+        const std::string what = scripted
+                                     ? "event " + std::to_string(event) + " (" + describe(op, arg) +
+                                           " at byte " + std::to_string(4 + 2 * event) + ")"
+                                     : std::string("the opening");
+        out.failure = "seed " + std::to_string(seed) + ", " + what +
+                      ", t = " + std::to_string(frm.now()) + " ms, " +
                       testkit::phaseName(testkit::phaseOf(frm)) + ": " + testkit::joined(broken);
         return false;
     };
@@ -60,7 +72,8 @@ Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool loo
     };
 
     if (!checked()) return out;
-    if (!(seed & 0x8000'0000u)) {  // most scripts start on a game at once; the others begin before Start
+    if (!(seed &
+          0x8000'0000u)) {  // most scripts start on a game at once; the others begin before Start
         frm.Cmdstart_Click();
         if (!checked()) return out;
     }
@@ -70,8 +83,16 @@ Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool loo
         arg = data[at + 1];
         bool ok = true;
         switch (op & 0x0F) {
-            case 0: case 1: case 2: case 3: case 4: case 5: frm.Pic1_KeyDown(key::left + (arg & 3), op >> 6); break;
-            case 6: case 7: case 8: case 9: ok = wait(waitMs(arg)); break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5: frm.Pic1_KeyDown(key::left + (arg & 3), op >> 6); break;
+            case 6:
+            case 7:
+            case 8:
+            case 9: ok = wait(waitMs(arg)); break;
             case 10: frm.Pic1_KeyDown(key::f12, op >> 6); break;
             case 11: frm.Pic1_KeyDown(arg, op >> 6); break;
             case 12: frm.Cmdstart_Click(); break;

@@ -33,11 +33,11 @@ namespace spookwick::fuzz {
 inline constexpr std::int64_t kMaxMs = 20'000;
 
 struct Outcome {
-    std::uint64_t hash = 0;     // the game's state hash at the end
-    std::uint64_t timeline = 0; // a hash of the clock at every check: when the ticks came
-    std::size_t events = 0;     // events delivered
-    std::int64_t endMs = 0;     // the game's clock at the end
-    std::string failure;        // the first broken rule, with the event it followed; empty if none
+    std::uint64_t hash = 0;      // the game's state hash at the end
+    std::uint64_t timeline = 0;  // a hash of the clock at every check: when the ticks came
+    std::size_t events = 0;      // events delivered
+    std::int64_t endMs = 0;      // the game's clock at the end
+    std::string failure;         // the first broken rule, with the event it followed; empty if none
 };
 
 enum class Checks { EveryTick, EveryEvent, None };

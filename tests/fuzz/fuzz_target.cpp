@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr,
                      "the same script gave two games: hash %016" PRIx64 " then %016" PRIx64
                      ", %zu then %zu events, %" PRId64 " then %" PRId64 " ms\n",
-                     first.hash, second.hash, first.events, second.events, first.endMs, second.endMs);
+                     first.hash, second.hash, first.events, second.events, first.endMs,
+                     second.endMs);
         std::abort();
     }
     return 0;

@@ -21,7 +21,8 @@ namespace key = spookwick::key;
 
 void save(const std::filesystem::path& dir, const std::string& name, const ScriptWriter& w) {
     std::ofstream out(dir / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(w.bytes().data()), static_cast<std::streamsize>(w.bytes().size()));
+    out.write(reinterpret_cast<const char*>(w.bytes().data()),
+              static_cast<std::streamsize>(w.bytes().size()));
 }
 
 // Person-like play on the game of `seed`, written down event by event until the fuzzer's limit.
@@ -63,8 +64,9 @@ int main(int argc, char** argv) {
         ++files;
     };
 
-    constexpr std::uint32_t kBeforeStart = 0x8000'0000u;  // the seed bit that keeps the window before Start
-    {  // Nothing but a seed: the window before Start.
+    constexpr std::uint32_t kBeforeStart =
+        0x8000'0000u;  // the seed bit that keeps the window before Start
+    {                  // Nothing but a seed: the window before Start.
         ScriptWriter w(kBeforeStart | 1);
         w.wait(5'000);
         put("edge-before-start", w);
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
         }
         put("edge-two-games", w);
     }
-    for (std::uint32_t seed = 100; seed < 132; ++seed) put("play-" + std::to_string(seed), recorded(seed));
+    for (std::uint32_t seed = 100; seed < 132; ++seed)
+        put("play-" + std::to_string(seed), recorded(seed));
     std::printf("%d scripts written to %s\n", files, dir.string().c_str());
     return 0;
 }

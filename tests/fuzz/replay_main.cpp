@@ -45,15 +45,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read %s\n", p.string().c_str());
             return 1;
         }
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
         std::printf("%s (%zu bytes)\n", p.filename().string().c_str(), bytes.size());
         std::fflush(stdout);
         using spookwick::fuzz::Checks;
         if (looks) {
             const auto plain = spookwick::fuzz::play(bytes.data(), bytes.size(), Checks::EveryTick);
-            const auto looked = spookwick::fuzz::play(bytes.data(), bytes.size(), Checks::EveryTick, true);
+            const auto looked =
+                spookwick::fuzz::play(bytes.data(), bytes.size(), Checks::EveryTick, true);
             if (plain.hash != looked.hash || plain.timeline != looked.timeline) {
-                std::fprintf(stderr, "advancing the clock by 0 ms between events changed the game\n");
+                std::fprintf(stderr,
+                             "advancing the clock by 0 ms between events changed the game\n");
                 ++broken;
             }
             continue;

@@ -37,7 +37,8 @@ using Event = testkit::Action;
 using testkit::fromText;
 using testkit::toText;
 
-constexpr std::uint64_t kPersonSalt = 0x9e3779b97f4a7c15ULL;  // the person's seed, apart from the game's
+constexpr std::uint64_t kPersonSalt =
+    0x9e3779b97f4a7c15ULL;  // the person's seed, apart from the game's
 
 // Simulated milliseconds per state of a game, and per object in use.
 struct Shares {
@@ -74,7 +75,8 @@ public:
         ++shares_.events;
         const Phase before = phase_;
         bool ok = true;
-        if (e.kind == Event::Kind::Wait) ok = testkit::advanceTickByTick(frm_, e.value, [&] { return look(); });
+        if (e.kind == Event::Kind::Wait)
+            ok = testkit::advanceTickByTick(frm_, e.value, [&] { return look(); });
         else testkit::deliver(frm_, e);
         if (ok) look();
         if (before != Phase::Countdown && phase_ == Phase::Countdown) ++shares_.games;
@@ -114,7 +116,8 @@ private:
 
 void writeScript(const std::filesystem::path& file, const Session& s, const std::string& why) {
     std::ofstream out(file);
-    out << "# spookwick long play; rerun with: spookwick_long_play --replay " << file.string() << "\n";
+    out << "# spookwick long play; rerun with: spookwick_long_play --replay " << file.string()
+        << "\n";
     out << "# broken after event " << s.events().size() - 1 << ": " << why << "\n";
     out << "seed " << s.seed() << "\n";
     for (const Event& e : s.events()) out << toText(e) << "\n";
@@ -123,9 +126,9 @@ void writeScript(const std::filesystem::path& file, const Session& s, const std:
 std::string failureLine(const Session& s, const std::string& why) {
     const Event& last = s.events().back();
     Frmhw& f = const_cast<Session&>(s).frm();
-    return "seed " + std::to_string(s.seed()) + ", event " + std::to_string(s.events().size() - 1) + " (" +
-           toText(last) + "), t = " + std::to_string(f.now()) + " ms, " + testkit::phaseName(testkit::phaseOf(f)) +
-           ": " + why;
+    return "seed " + std::to_string(s.seed()) + ", event " + std::to_string(s.events().size() - 1) +
+           " (" + toText(last) + "), t = " + std::to_string(f.now()) + " ms, " +
+           testkit::phaseName(testkit::phaseOf(f)) + ": " + why;
 }
 
 int replay(const char* path) {
@@ -211,18 +214,23 @@ int run(int argc, char** argv) {
             const std::string why = session.apply(person.next(session.frm()));
             if (why.empty()) continue;
             std::filesystem::create_directories(scratch);
-            const std::filesystem::path file = scratch / ("long-seed-" + std::to_string(seed) + ".script");
+            const std::filesystem::path file =
+                scratch / ("long-seed-" + std::to_string(seed) + ".script");
             writeScript(file, session, why);
-            std::printf("BROKEN: %s\nscript: %s\n", failureLine(session, why).c_str(), file.string().c_str());
+            std::printf("BROKEN: %s\nscript: %s\n", failureLine(session, why).c_str(),
+                        file.string().c_str());
             return 1;
         }
         all.add(session.shares());
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    std::printf("%d sessions (seeds %llu..%llu), %d games, %lld events, %.1f simulated hours in %.1f s\n", sessions,
-                static_cast<unsigned long long>(firstSeed), static_cast<unsigned long long>(firstSeed + sessions - 1),
-                all.games, static_cast<long long>(all.events), static_cast<double>(all.total) / 3.6e6, wall);
+    std::printf(
+        "%d sessions (seeds %llu..%llu), %d games, %lld events, %.1f simulated hours in %.1f s\n",
+        sessions, static_cast<unsigned long long>(firstSeed),
+        static_cast<unsigned long long>(firstSeed + sessions - 1), all.games,
+        static_cast<long long>(all.events), static_cast<double>(all.total) / 3.6e6, wall);
     bool covered = true;
     auto share = [&](const char* name, std::int64_t ms) {
         const double p = percent(ms, all.total);
@@ -230,9 +238,11 @@ int run(int argc, char** argv) {
         covered = covered && !low;
         std::printf("  %-16s %6.2f %%%s\n", name, p, low ? "   <-- below the floor" : "");
     };
-    for (int i = 0; i < testkit::kPhases; ++i) share(testkit::phaseName(static_cast<Phase>(i)), all.phase[i]);
-    static constexpr const char* kObjects[10] = {"", "Gun", "Knife", "Candle", "Flash light", "Fan",
-                                                 "Candy Bowl", "Dog", "Energy Drink", "Spot light"};
+    for (int i = 0; i < testkit::kPhases; ++i)
+        share(testkit::phaseName(static_cast<Phase>(i)), all.phase[i]);
+    static constexpr const char* kObjects[10] = {
+        "",    "Gun",        "Knife", "Candle",       "Flash light",
+        "Fan", "Candy Bowl", "Dog",   "Energy Drink", "Spot light"};
     for (int k = 1; k <= 9; ++k) share(kObjects[k], all.object[k]);
     if (!covered) {
         std::printf("the play left a state below %.1f %% of the time\n", minShare);

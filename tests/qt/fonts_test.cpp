@@ -89,8 +89,8 @@ TEST_F(FontsTest, EveryCaptionFitsItsBox) {
         for (QPushButton* button : window.findChildren<QPushButton*>()) {
             const QString text = button->text().remove(QLatin1Char('&'));
             const double width = QFontMetricsF(button->font()).horizontalAdvance(text);
-            EXPECT_LE(width, button->width() - 4) << when << ": button \"" << text.toStdString()
-                                                  << "\" is " << width << " px wide";
+            EXPECT_LE(width, button->width() - 4)
+                << when << ": button \"" << text.toStdString() << "\" is " << width << " px wide";
         }
     };
 

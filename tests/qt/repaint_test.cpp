@@ -49,7 +49,8 @@ protected:
     void SetUp() override {
         window.move(0, 0);
         window.show();
-        for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed());
+             ++i)
             settle();
         ASSERT_TRUE(window.windowHandle()->isExposed());
         ASSERT_DOUBLE_EQ(window.devicePixelRatioF(), pixelRatio());
@@ -92,7 +93,8 @@ protected:
         repaintWhole();
         const QImage full = painted();
         ++steps;
-        ASSERT_EQ(partial.size(), QSize(std::lround(1224 * pixelRatio()), std::lround(632 * pixelRatio())))
+        ASSERT_EQ(partial.size(),
+                  QSize(std::lround(1224 * pixelRatio()), std::lround(632 * pixelRatio())))
             << "the grab is not the whole window";
         if (partial == full) return;
         int stale = 0;
@@ -103,8 +105,8 @@ protected:
                 if (stale++ == 0) first = {x, y};
             }
         }
-        const QString base = QDir::current().filePath(
-            QString("repaint-%1-step%2").arg(pixelRatio()).arg(steps));
+        const QString base =
+            QDir::current().filePath(QString("repaint-%1-step%2").arg(pixelRatio()).arg(steps));
         partial.save(base + "-partial.png");
         full.save(base + "-full.png");
         ADD_FAILURE() << what << " (step " << steps << ", ratio " << pixelRatio() << "): " << stale
@@ -140,8 +142,10 @@ TEST_F(Repaint, CountdownBarsShownShrunkAndHidden) {
         step(name + " grown back", [&] { bar.x2 = 15120; });
         // The mover crosses it, up through and along it.
         frm.Imgmover.picture = frm.Imgkoir.picture;
-        sweep(name + ", the mover crosses it", frm.Imgmover, bar.x1 + 300, bar.y1 - 500, bar.x1 + 300, bar.y1 + 200);
-        sweep(name + ", the mover runs along it", frm.Imgmover, bar.x1 - 400, bar.y1 - 190, bar.x2 + 100, bar.y1 - 190);
+        sweep(name + ", the mover crosses it", frm.Imgmover, bar.x1 + 300, bar.y1 - 500,
+              bar.x1 + 300, bar.y1 + 200);
+        sweep(name + ", the mover runs along it", frm.Imgmover, bar.x1 - 400, bar.y1 - 190,
+              bar.x2 + 100, bar.y1 - 190);
         step(name + " hidden", [&] { bar.visible = false; });
     }
     EXPECT_GT(steps, 9 * 30);
@@ -153,8 +157,10 @@ TEST_F(Repaint, WeakMarkersShownAndHiddenUnderASprite) {
         const std::string name = "weak marker " + std::to_string(c);
         step(name + " shown", [&] { marker.visible = true; });
         frm.Imgmover.picture = frm.Imgpallo2.picture;
-        sweep(name + ", a sprite crosses it", frm.Imgmover, marker.x1 - 450, marker.y1 - 190, marker.x2 + 90, marker.y1 - 190);
-        sweep(name + ", a sprite drops through it", frm.Imgmover, marker.x1 + 60, marker.y1 - 400, marker.x1 + 60, marker.y1 + 150);
+        sweep(name + ", a sprite crosses it", frm.Imgmover, marker.x1 - 450, marker.y1 - 190,
+              marker.x2 + 90, marker.y1 - 190);
+        sweep(name + ", a sprite drops through it", frm.Imgmover, marker.x1 + 60, marker.y1 - 400,
+              marker.x1 + 60, marker.y1 + 150);
         step(name + " hidden", [&] { marker.visible = false; });
         step(name + " shown again", [&] { marker.visible = true; });
     }
@@ -166,11 +172,14 @@ TEST_F(Repaint, WeakMarkersShownAndHiddenUnderASprite) {
 TEST_F(Repaint, BeamsShownAndHiddenWhileTheBoyAndAMonsterPass) {
     for (int fan = 0; fan < 4; ++fan) {
         const std::string name = "fan " + std::to_string(fan);
-        for (int k = 0; k < 3; ++k) step(name + " beam shown", [&] { frm.Line2[3 * fan + k].visible = true; });
+        for (int k = 0; k < 3; ++k)
+            step(name + " beam shown", [&] { frm.Line2[3 * fan + k].visible = true; });
         const Line& middle = frm.Line2[3 * fan + 1];
-        sweep(name + ", the boy walks under it", frm.Imgplayer, middle.x1 - 600, 4200, middle.x1 + 450, 4200);
+        sweep(name + ", the boy walks under it", frm.Imgplayer, middle.x1 - 600, 4200,
+              middle.x1 + 450, 4200);
         frm.Imgvih3.picture = frm.Imgpiraatti1.picture;
-        sweep(name + ", a monster walks down it", frm.Imgvih3, middle.x1 - 180, 3720, middle.x1 - 180, 4560);
+        sweep(name + ", a monster walks down it", frm.Imgvih3, middle.x1 - 180, 3720,
+              middle.x1 - 180, 4560);
     }
     // The Spot light goes out fan by fan, beam by beam, while the boy stands in its light.
     step("the boy under the first fan", [&] {
@@ -178,7 +187,8 @@ TEST_F(Repaint, BeamsShownAndHiddenWhileTheBoyAndAMonsterPass) {
         frm.Imgplayer.left = frm.Line2[0].x1 - 180;
         frm.Imgplayer.top = 4200;
     });
-    for (int k = 0; k < 12; ++k) step("beam " + std::to_string(k) + " hidden", [&] { frm.Line2[k].visible = false; });
+    for (int k = 0; k < 12; ++k)
+        step("beam " + std::to_string(k) + " hidden", [&] { frm.Line2[k].visible = false; });
 }
 
 // The board is drawn whole, scaled to the window's device pixels, at every ratio: below 1 too,
@@ -202,8 +212,8 @@ TEST_F(Repaint, TheWholeBoardIsDrawnAtTheRatio) {
     }
     // The legend's last key line, bottom right, is drawn inside the window.
     const Label& last = frm.Lbltaul6;
-    const QRect box = fit.deviceFromTwips(last.style.left, last.style.top, last.style.width,
-                                          last.style.height);
+    const QRect box =
+        fit.deviceFromTwips(last.style.left, last.style.top, last.style.width, last.style.height);
     ASSERT_TRUE(QRect(QPoint(), shown.size()).contains(box));
     int lit = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)

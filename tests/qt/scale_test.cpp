@@ -150,9 +150,12 @@ TEST_F(ScaleTest, PaintingOnlyWhatChangedMatchesAFullRepaintAtEverySize) {
         playEverything(window.model(), 2400, [&](int step) {
             const Frmhw& frm = window.model();
             if (!window.refresh().isEmpty()) ++repainted;
-            for (const Line& l : frm.Linetime) if (l.visible) seen.insert("bar");
-            for (const Line& l : frm.Line5) if (l.visible) seen.insert("weak marker");
-            for (const Line& l : frm.Line2) if (l.visible) seen.insert("beam");
+            for (const Line& l : frm.Linetime)
+                if (l.visible) seen.insert("bar");
+            for (const Line& l : frm.Line5)
+                if (l.visible) seen.insert("weak marker");
+            for (const Line& l : frm.Line2)
+                if (l.visible) seen.insert("beam");
             if (frm.Imgmover.visible) seen.insert("mover");
             if (step % 100 != 99) return;
             const QImage shownNow = onScreen(window), afresh = paintedAfresh(window);
@@ -211,8 +214,8 @@ TEST_F(ScaleTest, TheBoardScalesAsOnePictureBetweenBlackBars) {
                                 &frm.Imgpallo1, &frm.Imgener}) {
             const QRect r = fit.deviceFromTwips(s->left, s->top, s->width, s->height);
             const QImage expected =
-                artImage(s->picture.art()).scaled(r.size(), Qt::IgnoreAspectRatio,
-                                                  Qt::FastTransformation);
+                artImage(s->picture.art())
+                    .scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             EXPECT_TRUE(img.copy(r) == rgb(expected)) << "sprite at " << s->left << "," << s->top;
             if (fit.wholeScale()) {
                 const int k = static_cast<int>(fit.scale());

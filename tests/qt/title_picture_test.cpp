@@ -51,7 +51,8 @@ QImage maskedTitle(GameWindow& window) {
             if constexpr (std::is_same_v<Item, Label>) {
                 if (item.visible) p.fillRect(toQRect(labelBox(item.style)), kMask);
             } else if constexpr (std::is_same_v<Item, Button>) {
-                const auto* button = window.findChild<QPushButton*>(QString::fromUtf8(entry.name.data(), entry.name.size()));
+                const auto* button = window.findChild<QPushButton*>(
+                    QString::fromUtf8(entry.name.data(), entry.name.size()));
                 if (item.visible && button != nullptr) p.fillRect(button->geometry(), kMask);
             }
         });
@@ -107,8 +108,9 @@ TEST(TitlePicture, TheTitleScreenIsDrawnAsTheReferenceShows) {
     if (differ == 0) return;
     const std::filesystem::path drawn = std::filesystem::current_path() / "title-drawn.png";
     now.save(QString::fromStdString(drawn.string()));
-    ADD_FAILURE() << differ << " pixels differ from the reference, the first at " << first.x() << ","
-                  << first.y() << " (" << objectsAt(window.model(), first) << "); drawn now: " << drawn;
+    ADD_FAILURE() << differ << " pixels differ from the reference, the first at " << first.x()
+                  << "," << first.y() << " (" << objectsAt(window.model(), first)
+                  << "); drawn now: " << drawn;
 }
 
 }  // namespace

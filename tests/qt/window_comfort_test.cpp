@@ -64,11 +64,32 @@ void toPlay(Frmhw& f) {
 
 const Moment kMoments[] = {
     {"title", [](Frmhw&) {}, false},
-    {"countdown", [](Frmhw& f) { f.Cmdstart_Click(); f.advance(1500); }, false},
+    {"countdown",
+     [](Frmhw& f) {
+         f.Cmdstart_Click();
+         f.advance(1500);
+     },
+     false},
     {"play", toPlay, true},
-    {"paused", [](Frmhw& f) { toPlay(f); f.Pic1_KeyDown(key::f12, 0); }, false},
-    {"death", [](Frmhw& f) { toPlay(f); f.pelaajakuolema(); f.advance(300); }, false},
-    {"game over", [](Frmhw& f) { toPlay(f); f.Cmdquit_Click(); }, false},
+    {"paused",
+     [](Frmhw& f) {
+         toPlay(f);
+         f.Pic1_KeyDown(key::f12, 0);
+     },
+     false},
+    {"death",
+     [](Frmhw& f) {
+         toPlay(f);
+         f.pelaajakuolema();
+         f.advance(300);
+     },
+     false},
+    {"game over",
+     [](Frmhw& f) {
+         toPlay(f);
+         f.Cmdquit_Click();
+     },
+     false},
 };
 
 class ComfortTest : public ::testing::Test {
@@ -99,7 +120,12 @@ TEST_F(ComfortTest, NoButtonHoldsTheFocusWhileAGameRuns) {
             {"countdown", [&] { frm.advance(1000); }},
             {"play", [&] { frm.advance(2100); }},
             {"pause", [&] { frm.Pic1_KeyDown(key::f12, 0); }},
-            {"death", [&] { frm.Pic1_KeyDown(key::f12, 0); frm.pelaajakuolema(); frm.advance(100); }},
+            {"death",
+             [&] {
+                 frm.Pic1_KeyDown(key::f12, 0);
+                 frm.pelaajakuolema();
+                 frm.advance(100);
+             }},
         };
         for (const auto& [stage, reach] : stages) {
             SCOPED_TRACE(stage);
@@ -328,8 +354,7 @@ TEST_F(ComfortTest, WindowEventsNeverReachTheGameButAsPauses) {
                             other.show();
                             other.activateWindow();
                             break;
-                        case Count:
-                            break;
+                        case Count: break;
                     }
                     QCoreApplication::processEvents();
                     if (e == FocusAway || e == Minimise) {

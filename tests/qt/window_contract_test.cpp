@@ -313,8 +313,8 @@ TEST(WindowWallClock, AStalledLoopIsNotReplayedInABurst) {
     const LiveGame::Sample& lastBefore = g.wakes[wakesBeforeStall - 1];
     ASSERT_EQ(lastBefore.game, stalledAt);
     const std::int64_t firstStep = g.wakes[wakesBeforeStall].game - stalledAt;
-    EXPECT_LE(firstStep, kTick + kBound) << "the stall was replayed: " << firstStep / kTick
-                                         << " game ticks in one wake";
+    EXPECT_LE(firstStep, kTick + kBound)
+        << "the stall was replayed: " << firstStep / kTick << " game ticks in one wake";
     EXPECT_GE(firstStep, kBound) << "the catch-up up to the bound was not delivered";
     for (std::size_t i = 1; i < g.wakes.size(); ++i) {
         EXPECT_LE(g.wakes[i].game - g.wakes[i - 1].game, kTick + kBound) << "wake " << i;
@@ -347,11 +347,29 @@ struct Situation {
 
 const Situation kSituations[] = {
     {"ready", [](Frmhw&) {}},
-    {"countdown", [](Frmhw& f) { f.Cmdstart_Click(); f.advance(1500); }},
+    {"countdown",
+     [](Frmhw& f) {
+         f.Cmdstart_Click();
+         f.advance(1500);
+     }},
     {"playing", [](Frmhw& f) { playing(f); }},
-    {"paused", [](Frmhw& f) { playing(f); f.Pic1_KeyDown(key::f12, 0); showKeysLeaking(f); }},
-    {"dying", [](Frmhw& f) { playing(f); f.pelaajakuolema(); f.advance(600); }},
-    {"game over", [](Frmhw& f) { playing(f); f.Cmdquit_Click(); }},
+    {"paused",
+     [](Frmhw& f) {
+         playing(f);
+         f.Pic1_KeyDown(key::f12, 0);
+         showKeysLeaking(f);
+     }},
+    {"dying",
+     [](Frmhw& f) {
+         playing(f);
+         f.pelaajakuolema();
+         f.advance(600);
+     }},
+    {"game over",
+     [](Frmhw& f) {
+         playing(f);
+         f.Cmdquit_Click();
+     }},
 };
 
 struct ButtonUnderTest {

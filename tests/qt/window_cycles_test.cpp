@@ -142,8 +142,8 @@ TEST(WindowCycles, AHundredRoundsOfWindowEventsLeaveMemoryAsTheFirst) {
         running += frm.gs.gamestarted == 1 ? 1 : 0;
     }
     const long afterLast = residentKb();
-    std::printf("VmRSS after round 1: %ld kB, after round 100: %ld kB, growth %ld kB\n",
-                afterFirst, afterLast, afterLast - afterFirst);
+    std::printf("VmRSS after round 1: %ld kB, after round 100: %ld kB, growth %ld kB\n", afterFirst,
+                afterLast, afterLast - afterFirst);
     EXPECT_GT(running, 50) << "the game was not running between the rounds";
 #if defined(SPOOKWICK_SANITIZED)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the rounds leaked (see the report above)";

@@ -38,16 +38,16 @@ struct Coverage {
     std::array<std::int64_t, 9> objectsTaken{};    // objects 1..9, 9 the Spot light
     std::array<std::int64_t, 4> monsterDeaths{};
     std::int64_t boyCaught = 0;
-    std::int64_t gamesLost = 0;   // game over with the last life
-    std::int64_t gamesQuit = 0;   // Quit, from the countdown, play or pause
+    std::int64_t gamesLost = 0;  // game over with the last life
+    std::int64_t gamesQuit = 0;  // Quit, from the countdown, play or pause
     std::int64_t quitsInCountdown = 0;
     std::int64_t quitsWhilePaused = 0;
     std::int64_t offersWithdrawn = 0;
-    std::int64_t candyRefills = 0;        // a candy eaten with 100 left, so one comes back
-    std::int64_t pausesOverObject = 0;    // F12 while an object's count runs
+    std::int64_t candyRefills = 0;      // a candy eaten with 100 left, so one comes back
+    std::int64_t pausesOverObject = 0;  // F12 while an object's count runs
     std::int64_t pausesOverMonsterDeath = 0;
     std::int64_t pausesOverPenWalk = 0;
-    std::int64_t pausesOverOffer = 0;     // F12 while an offer waits on the centre spot
+    std::int64_t pausesOverOffer = 0;  // F12 while an offer waits on the centre spot
     std::int32_t bestScore = 0;
     // Per rung of the ladder: how often the monster took the rung's step above its points, and
     // the lowest score at which it did (0 never).

@@ -41,7 +41,8 @@ public:
 // The next tick of every running timer (-1 for the stopped ones).
 std::array<std::int64_t, Scheduler::kTimers> nextTicks(const Frmhw& frm) {
     std::array<std::int64_t, Scheduler::kTimers> due;
-    for (int slot = 0; slot < Scheduler::kTimers; ++slot) due[static_cast<std::size_t>(slot)] = frm.nextTickOf(slot);
+    for (int slot = 0; slot < Scheduler::kTimers; ++slot)
+        due[static_cast<std::size_t>(slot)] = frm.nextTickOf(slot);
     return due;
 }
 
@@ -77,7 +78,8 @@ std::string changed(const Fields& was, const Fields& is) {
 ReplayFile loadPauseReplay() {
     ReplayFile file;
     std::string error;
-    EXPECT_TRUE(load(std::filesystem::path(SPOOKWICK_REPLAY_DIR) / kPauseReplay, file, error)) << error;
+    EXPECT_TRUE(load(std::filesystem::path(SPOOKWICK_REPLAY_DIR) / kPauseReplay, file, error))
+        << error;
     return file;
 }
 
@@ -100,30 +102,37 @@ std::string pauseAndResume(Frmhw& game, CountingRandom& random) {
     if (!game.Tmr1.enabled) return "the pause stopped the noise timer";
     for (int slot = 1; slot < Scheduler::kTimers; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
-        if (game.timerAt(slot).enabled) return "timer slot " + std::to_string(slot) + " runs in the pause";
+        if (game.timerAt(slot).enabled)
+            return "timer slot " + std::to_string(slot) + " runs in the pause";
         if ((game.gs.pausemask[s - 1] == 1) != ran[s])
-            return "pause-mask entry " + std::to_string(slot - 1) + " is " + std::to_string(game.gs.pausemask[s - 1]) +
-                   " for a timer that " + (ran[s] ? "ran" : "was stopped");
+            return "pause-mask entry " + std::to_string(slot - 1) + " is " +
+                   std::to_string(game.gs.pausemask[s - 1]) + " for a timer that " +
+                   (ran[s] ? "ran" : "was stopped");
     }
     const Fields paused = fields(game);
     const std::int64_t draws = random.draws;
     game.advance(1000);
-    if (const std::string c = changed(paused, fields(game)); !c.empty()) return "1 s of pause changed " + c;
-    if (random.draws - draws != 500) return std::to_string(random.draws - draws) + " draws in 1 s of pause, not 500";
+    if (const std::string c = changed(paused, fields(game)); !c.empty())
+        return "1 s of pause changed " + c;
+    if (random.draws - draws != 500)
+        return std::to_string(random.draws - draws) + " draws in 1 s of pause, not 500";
     game.advance(60000);
-    if (const std::string c = changed(paused, fields(game)); !c.empty()) return "61 s of pause changed " + c;
+    if (const std::string c = changed(paused, fields(game)); !c.empty())
+        return "61 s of pause changed " + c;
     if (random.draws - draws != 30500)
         return std::to_string(random.draws - draws) + " draws in 61 s of pause, not 30500";
 
     game.Pic1_KeyDown(key::f12, 0);
-    if (const std::string c = changed(before, fields(game)); !c.empty()) return "the resume did not give back " + c;
+    if (const std::string c = changed(before, fields(game)); !c.empty())
+        return "the resume did not give back " + c;
     const std::array<std::int64_t, Scheduler::kTimers> due = nextTicks(game);
     for (int slot = 1; slot < Scheduler::kTimers; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
         const std::int64_t expected = ran[s] ? game.now() + game.timerAt(slot).interval : -1;
         if (due[s] != expected)
-            return "after the resume timer slot " + std::to_string(slot) + " ticks next at " + std::to_string(due[s]) +
-                   ", not " + std::to_string(expected) + " (resumed at " + std::to_string(game.now()) + ")";
+            return "after the resume timer slot " + std::to_string(slot) + " ticks next at " +
+                   std::to_string(due[s]) + ", not " + std::to_string(expected) + " (resumed at " +
+                   std::to_string(game.now()) + ")";
     }
     return {};
 }
@@ -132,7 +141,8 @@ std::string pauseAndResume(Frmhw& game, CountingRandom& random) {
 std::string pauseRefused(Frmhw& game) {
     const Fields before = fields(game);
     game.Pic1_KeyDown(key::f12, 0);
-    if (const std::string c = changed(before, fields(game)); !c.empty()) return "F12 with the keys off changed " + c;
+    if (const std::string c = changed(before, fields(game)); !c.empty())
+        return "F12 with the keys off changed " + c;
     return {};
 }
 
@@ -150,7 +160,9 @@ TEST_P(PauseEveryTick, LeavesTheGameAsItWasAndResumesItsTimers) {
     auto onTick = [&] {
         ++tick;
         const auto recorded = static_cast<std::size_t>(tick - 1);
-        if (recorded >= file.tickHashes.size() || testkit::stateHash(game) != file.tickHashes[recorded]) ++strayed;
+        if (recorded >= file.tickHashes.size() ||
+            testkit::stateHash(game) != file.tickHashes[recorded])
+            ++strayed;
         if (tick % kShards != shard) return;
         const CountingRandom saved = random;
         Frmhw copy = game;
@@ -174,8 +186,8 @@ TEST_P(PauseEveryTick, LeavesTheGameAsItWasAndResumesItsTimers) {
     // Each shard must have tried both kinds of moment, or it tested less than it claims.
     EXPECT_GT(tally.paused, 0);
     EXPECT_GT(tally.keysOff, 0);
-    std::printf("[  pause   ] shard %d: paused at %lld ticks, %lld ticks with the keys off\n", shard,
-                static_cast<long long>(tally.paused), static_cast<long long>(tally.keysOff));
+    std::printf("[  pause   ] shard %d: paused at %lld ticks, %lld ticks with the keys off\n",
+                shard, static_cast<long long>(tally.paused), static_cast<long long>(tally.keysOff));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, PauseEveryTick, ::testing::Range(0, kShards),

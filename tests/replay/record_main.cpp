@@ -44,8 +44,9 @@ int recordOne(std::uint64_t seed, int minutes, bool skilled, const std::string& 
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::printf("%s: seed %llu, %d min, %zu events, %zu ticks\n", path.c_str(), static_cast<unsigned long long>(seed),
-                minutes, r.file.events.size(), r.file.tickHashes.size());
+    std::printf("%s: seed %llu, %d min, %zu events, %zu ticks\n", path.c_str(),
+                static_cast<unsigned long long>(seed), minutes, r.file.events.size(),
+                r.file.tickHashes.size());
     std::printf("%s", r.coverage.table().c_str());
     printMissing(r.coverage);
     // The file must replay as it was recorded, or it is no use.
@@ -76,14 +77,16 @@ int checkAll(const std::vector<std::string>& paths) {
         }
         const ReplayResult r = replay(file);
         std::printf("%s: %lld ticks, %.1f min: %s\n", path.c_str(), static_cast<long long>(r.ticks),
-                    static_cast<double>(file.events.back().at) / 60000.0, r.matches ? "replays" : r.problem.c_str());
+                    static_cast<double>(file.events.back().at) / 60000.0,
+                    r.matches ? "replays" : r.problem.c_str());
         failed += r.matches ? 0 : 1;
         all.merge(r.coverage);
         ticks += r.ticks;
         ms += file.events.back().at;
     }
-    std::printf("%zu files, %lld ticks, %.2f simulated hours\n%s", paths.size(), static_cast<long long>(ticks),
-                static_cast<double>(ms) / 3.6e6, all.table().c_str());
+    std::printf("%zu files, %lld ticks, %.2f simulated hours\n%s", paths.size(),
+                static_cast<long long>(ticks), static_cast<double>(ms) / 3.6e6,
+                all.table().c_str());
     printMissing(all);
     return failed == 0 && all.missing().empty() ? 0 : 1;
 }

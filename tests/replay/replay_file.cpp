@@ -141,7 +141,8 @@ std::string toText(const ReplayFile& f) {
     for (std::size_t k = 0; k < f.tickHashes.size(); ++k) {
         hex16(out, f.tickHashes[k]);
         out += '\n';
-        while (next < f.checkpoints.size() && f.checkpoints[next].tick == static_cast<std::int64_t>(k + 1))
+        while (next < f.checkpoints.size() &&
+               f.checkpoints[next].tick == static_cast<std::int64_t>(k + 1))
             checkpoint(f.checkpoints[next++]);
     }
     for (; next < f.checkpoints.size(); ++next) checkpoint(f.checkpoints[next]);
@@ -181,10 +182,12 @@ bool fromText(std::string_view text, ReplayFile& f, std::string& error) {
     if (w.size() != 2 || w[0] != kMagic)
         return fail("not a replay: the first line is not \"spookwick-replay <version>\"");
     if (w[1] != std::to_string(kFormatVersion))
-        return fail("format version " + std::string(w[1]) + ", this reader knows " + std::to_string(kFormatVersion));
+        return fail("format version " + std::string(w[1]) + ", this reader knows " +
+                    std::to_string(kFormatVersion));
 
     if (!header("seed", w)) return false;
-    if (w.size() != 2 || !parseHex16(w[1], f.seed)) return fail("the seed is 16 lower-case hex digits");
+    if (w.size() != 2 || !parseHex16(w[1], f.seed))
+        return fail("the seed is 16 lower-case hex digits");
 
     if (!header("fields", w)) return false;
     if (w.size() < 2) return fail("no field names");
@@ -196,12 +199,15 @@ bool fromText(std::string_view text, ReplayFile& f, std::string& error) {
     f.events.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         if (!nextLine())
-            return fail("the file ends after " + std::to_string(i) + " of " + std::to_string(count) + " events");
+            return fail("the file ends after " + std::to_string(i) + " of " +
+                        std::to_string(count) + " events");
         Event e;
         std::string why;
         if (!parseEvent(words(line), e, why)) return fail(why);
-        if (!f.events.empty() && e.at < f.events.back().at) return fail("an event earlier than the one before it");
-        if (!f.events.empty() && f.events.back().kind == Event::Kind::End) return fail("an event after the end");
+        if (!f.events.empty() && e.at < f.events.back().at)
+            return fail("an event earlier than the one before it");
+        if (!f.events.empty() && f.events.back().kind == Event::Kind::End)
+            return fail("an event after the end");
         f.events.push_back(e);
     }
     if (f.events.empty() || f.events.back().kind != Event::Kind::End)
@@ -218,12 +224,14 @@ bool fromText(std::string_view text, ReplayFile& f, std::string& error) {
             Checkpoint c;
             if (w[0] == "@end") {
                 ended = true;
-            } else if (!parseInt(w[0].substr(1), c.tick) || c.tick != static_cast<std::int64_t>(f.tickHashes.size())) {
-                return fail("a checkpoint must name the tick it follows, here @" + std::to_string(f.tickHashes.size()));
+            } else if (!parseInt(w[0].substr(1), c.tick) ||
+                       c.tick != static_cast<std::int64_t>(f.tickHashes.size())) {
+                return fail("a checkpoint must name the tick it follows, here @" +
+                            std::to_string(f.tickHashes.size()));
             }
             if (w.size() != f.fieldNames.size() + 1)
-                return fail("a checkpoint holds " + std::to_string(f.fieldNames.size()) + " field hashes, this one " +
-                            std::to_string(w.size() - 1));
+                return fail("a checkpoint holds " + std::to_string(f.fieldNames.size()) +
+                            " field hashes, this one " + std::to_string(w.size() - 1));
             c.fields.resize(f.fieldNames.size());
             for (std::size_t i = 0; i < c.fields.size(); ++i)
                 if (!parseHex16(w[i + 1], c.fields[i]))
@@ -236,8 +244,8 @@ bool fromText(std::string_view text, ReplayFile& f, std::string& error) {
         f.tickHashes.push_back(h);
     }
     if (static_cast<std::int64_t>(f.tickHashes.size()) != count)
-        return fail("the file holds " + std::to_string(f.tickHashes.size()) + " tick hashes, its header says " +
-                    std::to_string(count));
+        return fail("the file holds " + std::to_string(f.tickHashes.size()) +
+                    " tick hashes, its header says " + std::to_string(count));
     if (!ended) return fail("the file does not finish with the \"@end\" checkpoint");
     return true;
 }

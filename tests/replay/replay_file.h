@@ -43,7 +43,7 @@ struct Event {
     enum class Kind : std::uint8_t { End, Key, ClickStart, ClickQuit, ClickNew };
     std::int64_t at = 0;  // virtual ms
     Kind kind = Kind::End;
-    int code = 0;         // the key code of a Key
+    int code = 0;  // the key code of a Key
     friend bool operator==(const Event&, const Event&) = default;
 };
 
@@ -58,7 +58,7 @@ struct ReplayFile {
     std::uint64_t seed = 0;
     std::vector<std::string> comments;  // without the leading "# "
     std::vector<std::string> fieldNames;
-    std::vector<Event> events;          // the last one is the End
+    std::vector<Event> events;              // the last one is the End
     std::vector<std::uint64_t> tickHashes;  // [k] is the hash after tick k + 1
     std::vector<Checkpoint> checkpoints;    // in tick order, the end checkpoint last
     friend bool operator==(const ReplayFile&, const ReplayFile&) = default;

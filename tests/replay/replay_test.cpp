@@ -108,7 +108,9 @@ TEST_F(Recorded, StepStopsRightAfterEveryGameTick) {
     {
         Session s(file().seed);
         for (const Event& e : file().events) {
-            advanceTo(s.frm, e.at, [&] { stepped.push_back({s.frm.now(), testkit::stateHash(s.frm)}); });
+            advanceTo(s.frm, e.at, [&] {
+                stepped.push_back({s.frm.now(), testkit::stateHash(s.frm)});
+            });
             apply(s.frm, e);
         }
     }
@@ -125,7 +127,8 @@ TEST_F(Recorded, StepStopsRightAfterEveryGameTick) {
             while (f.now() < e.at) {
                 const bool ranBefore = on;
                 f.advance(1);
-                if (ranBefore && (f.now() - since) % 30 == 0) plain.push_back({f.now(), testkit::stateHash(f)});
+                if (ranBefore && (f.now() - since) % 30 == 0)
+                    plain.push_back({f.now(), testkit::stateHash(f)});
                 noteSwitch();
             }
             apply(f, e);
@@ -147,12 +150,12 @@ TEST_F(Recorded, StepStopsRightAfterEveryGameTick) {
 // A fault planted in the game or in the file, and what the replay must say about it.
 struct Planted {
     const char* name;
-    std::int64_t tick;           // -1: the last tick of the recording
-    void (*game)(Frmhw&);        // changes the game right after the tick, or null
+    std::int64_t tick;     // -1: the last tick of the recording
+    void (*game)(Frmhw&);  // changes the game right after the tick, or null
     void (*damage)(ReplayFile&, std::int64_t tick);  // changes the file, or null
-    const char* checkpoint;      // "@500", "@end" or "" for the one after the tick
+    const char* checkpoint;           // "@500", "@end" or "" for the one after the tick
     std::vector<std::string> fields;  // the fields that must be named
-    bool onlyThose;              // and no others
+    bool onlyThose;                   // and no others
 };
 
 void PrintTo(const Planted& p, std::ostream* os) { *os << p.name; }
@@ -173,11 +176,13 @@ TEST_P(PlantedFault, IsReportedAtItsTickWithItsFields) {
     const ReplayResult r = replay(damaged, options);
     ASSERT_FALSE(r.matches);
     EXPECT_EQ(r.firstBadTick, tick) << r.problem;
-    const std::int64_t following = (tick + kCheckpointEvery - 1) / kCheckpointEvery * kCheckpointEvery;
+    const std::int64_t following =
+        (tick + kCheckpointEvery - 1) / kCheckpointEvery * kCheckpointEvery;
     const std::string checkpoint = *p.checkpoint ? p.checkpoint : "@" + std::to_string(following);
     EXPECT_EQ(r.checkpoint, checkpoint) << r.problem;
     for (const std::string& field : p.fields)
-        EXPECT_NE(std::find(r.differingFields.begin(), r.differingFields.end(), field), r.differingFields.end())
+        EXPECT_NE(std::find(r.differingFields.begin(), r.differingFields.end(), field),
+                  r.differingFields.end())
             << field << " not named: " << r.problem;
     if (p.onlyThose) {
         EXPECT_EQ(r.differingFields, p.fields) << r.problem;
@@ -187,19 +192,50 @@ TEST_P(PlantedFault, IsReportedAtItsTickWithItsFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replay, PlantedFault,
-    ::testing::Values(
-        Planted{"LabelNobodyReadsAtACheckpointsOwnTick", 1000,
-                [](Frmhw& f) { f.Lblpause.caption = "PAUSE = F11"; }, nullptr, "", {"Lblpause"}, true},
-        Planted{"ScoreThatPlayGoesOnFrom", 777, [](Frmhw& f) { f.gs.score += 1000; }, nullptr, "",
-                {"g.score"}, false},
-        Planted{"FaultAfterTheLastFullCheckpoint", -1,
-                [](Frmhw& f) { f.Lblpause.caption = "PAUSE = F11"; }, nullptr, "@end", {"Lblpause"}, true},
-        Planted{"DamagedTickHashInTheFile", 42, nullptr,
-                [](ReplayFile& f, std::int64_t k) { f.tickHashes[static_cast<std::size_t>(k - 1)] ^= 1; }, "", {},
-                true},
-        Planted{"RecordingOneTickShort", -1, nullptr,
-                [](ReplayFile& f, std::int64_t) { f.tickHashes.pop_back(); }, "@end", {}, true},
-        Planted{"AnotherSeed", 1, nullptr, [](ReplayFile& f, std::int64_t) { f.seed += 1; }, "", {}, false}),
+    ::testing::Values(Planted{"LabelNobodyReadsAtACheckpointsOwnTick",
+                              1000,
+                              [](Frmhw& f) { f.Lblpause.caption = "PAUSE = F11"; },
+                              nullptr,
+                              "",
+                              {"Lblpause"},
+                              true},
+                      Planted{"ScoreThatPlayGoesOnFrom",
+                              777,
+                              [](Frmhw& f) { f.gs.score += 1000; },
+                              nullptr,
+                              "",
+                              {"g.score"},
+                              false},
+                      Planted{"FaultAfterTheLastFullCheckpoint",
+                              -1,
+                              [](Frmhw& f) { f.Lblpause.caption = "PAUSE = F11"; },
+                              nullptr,
+                              "@end",
+                              {"Lblpause"},
+                              true},
+                      Planted{"DamagedTickHashInTheFile",
+                              42,
+                              nullptr,
+                              [](ReplayFile& f, std::int64_t k) {
+                                  f.tickHashes[static_cast<std::size_t>(k - 1)] ^= 1;
+                              },
+                              "",
+                              {},
+                              true},
+                      Planted{"RecordingOneTickShort",
+                              -1,
+                              nullptr,
+                              [](ReplayFile& f, std::int64_t) { f.tickHashes.pop_back(); },
+                              "@end",
+                              {},
+                              true},
+                      Planted{"AnotherSeed",
+                              1,
+                              nullptr,
+                              [](ReplayFile& f, std::int64_t) { f.seed += 1; },
+                              "",
+                              {},
+                              false}),
     [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
 // --- The text format ---------------------------------------------------------------------
@@ -229,8 +265,8 @@ TEST(ReplayText, ReadsWhatItWrites) {
     const std::vector<Event> events{
         {0, Event::Kind::ClickStart, 0}, {3010, Event::Kind::Key, 39}, {3100, Event::Kind::End, 0}};
     EXPECT_EQ(f.events, events);
-    EXPECT_EQ(f.tickHashes,
-              (std::vector<std::uint64_t>{0x0123456789abcdefu, 0x1123456789abcdefu, 0x2123456789abcdefu}));
+    EXPECT_EQ(f.tickHashes, (std::vector<std::uint64_t>{0x0123456789abcdefu, 0x1123456789abcdefu,
+                                                        0x2123456789abcdefu}));
     EXPECT_EQ(f.checkpoints, (std::vector<Checkpoint>{{2, {1, 2}}, {Checkpoint::kEnd, {3, 4}}}));
     EXPECT_EQ(toText(f), kSmall);
 }
@@ -255,8 +291,10 @@ TEST(ReplayText, RejectsADamagedFileNamingTheLine) {
         {"1123456789abcdef", "1123456789ABCDEF", "line 11: a tick hash"},
         {"1123456789abcdef", "1123456789abcde", "line 11: a tick hash"},
         {"@2 ", "@1 ", "line 12: a checkpoint must name the tick it follows, here @2"},
-        {"@2 0000000000000001 0000000000000002", "@2 0000000000000001", "line 12: a checkpoint holds 2"},
-        {"@end 0000000000000003 0000000000000004\n", "", "line 13: the file does not finish with the \"@end\""},
+        {"@2 0000000000000001 0000000000000002", "@2 0000000000000001",
+         "line 12: a checkpoint holds 2"},
+        {"@end 0000000000000003 0000000000000004\n", "",
+         "line 13: the file does not finish with the \"@end\""},
     };
     for (const Damage& d : cases) {
         std::string text = kSmall;

@@ -28,11 +28,14 @@ static_assert(static_cast<int>(Event::Kind::End) == static_cast<int>(ActionKind:
 
 Event::Kind eventKind(ActionKind kind) { return static_cast<Event::Kind>(kind); }
 
-void apply(Frmhw& frm, const Event& e) { testkit::deliver(frm, {static_cast<ActionKind>(e.kind), e.code}); }
+void apply(Frmhw& frm, const Event& e) {
+    testkit::deliver(frm, {static_cast<ActionKind>(e.kind), e.code});
+}
 
 std::vector<std::string> fieldNames(const Frmhw& frm) {
     std::vector<std::string> names;
-    testkit::visitFields(frm, [&](std::string_view name, std::uint64_t) { names.emplace_back(name); });
+    testkit::visitFields(frm,
+                         [&](std::string_view name, std::uint64_t) { names.emplace_back(name); });
     return names;
 }
 
@@ -46,15 +49,17 @@ std::vector<std::uint64_t> fieldHashes(const Frmhw& frm) {
 Recording record(std::uint64_t seed, int minutes, bool skilled) {
     Session session(seed);
     Frmhw& frm = session.frm;
-    testkit::PlayerBot player(seed ^ 0x6a09e667f3bcc908ULL,
-                              skilled ? testkit::Temperament::skilled() : testkit::Temperament::person());
+    testkit::PlayerBot player(seed ^ 0x6a09e667f3bcc908ULL, skilled
+                                                                ? testkit::Temperament::skilled()
+                                                                : testkit::Temperament::person());
     CoverageObserver observer;
     Recording out;
     ReplayFile& file = out.file;
     file.seed = seed;
     file.fieldNames = fieldNames(frm);
-    file.comments.push_back("recorded by spookwick_record --seed " + std::to_string(seed) + " --minutes " +
-                            std::to_string(minutes) + (skilled ? " --skilled" : ""));
+    file.comments.push_back("recorded by spookwick_record --seed " + std::to_string(seed) +
+                            " --minutes " + std::to_string(minutes) +
+                            (skilled ? " --skilled" : ""));
     auto onTick = [&] {
         file.tickHashes.push_back(testkit::stateHash(frm));
         const auto tick = static_cast<std::int64_t>(file.tickHashes.size());
@@ -99,21 +104,24 @@ std::vector<std::string> differing(const ReplayFile& file, const Checkpoint& c, 
 std::string describeResult(const ReplayResult& r, std::int64_t recordedTicks) {
     std::string text;
     if (r.firstBadTick > recordedTicks) {
-        text = "the replay goes on to a tick " + std::to_string(r.firstBadTick) + " at t = " +
-               std::to_string(r.firstBadTime) + " ms; the recording ends after tick " + std::to_string(recordedTicks);
-    } else if (r.firstBadTick > r.ticks) {
-        text = "the replay ends after tick " + std::to_string(r.ticks) + "; the recording goes on to tick " +
+        text = "the replay goes on to a tick " + std::to_string(r.firstBadTick) +
+               " at t = " + std::to_string(r.firstBadTime) + " ms; the recording ends after tick " +
                std::to_string(recordedTicks);
+    } else if (r.firstBadTick > r.ticks) {
+        text = "the replay ends after tick " + std::to_string(r.ticks) +
+               "; the recording goes on to tick " + std::to_string(recordedTicks);
     } else if (r.firstBadTick > 0) {
-        text = "first differing tick " + std::to_string(r.firstBadTick) + " at t = " + std::to_string(r.firstBadTime) +
-               " ms";
+        text = "first differing tick " + std::to_string(r.firstBadTick) +
+               " at t = " + std::to_string(r.firstBadTime) + " ms";
     } else {
         text = "every tick matches, but not the state at the end";
     }
     if (r.checkpoint.empty()) return text + "; no checkpoint follows it";
     text += "; fields differing at checkpoint " + r.checkpoint + ": ";
-    if (r.differingFields.empty()) return text + "none (the difference did not last, or the recorded hash is damaged)";
-    for (std::size_t i = 0; i < r.differingFields.size(); ++i) text += (i ? ", " : "") + r.differingFields[i];
+    if (r.differingFields.empty())
+        return text + "none (the difference did not last, or the recorded hash is damaged)";
+    for (std::size_t i = 0; i < r.differingFields.size(); ++i)
+        text += (i ? ", " : "") + r.differingFields[i];
     return text;
 }
 
@@ -126,8 +134,10 @@ ReplayResult replay(const ReplayFile& file, const ReplayOptions& options) {
     ReplayResult result;
     if (options.hashes && fieldNames(frm) != file.fieldNames) {
         result.matches = false;
-        result.problem = "the recorded field names are not those of testkit::visitFields: the fingerprint changed, "
-                         "so the corpus must be recorded again (spookwick_record)";
+        result.problem =
+            "the recorded field names are not those of testkit::visitFields: the fingerprint "
+            "changed, "
+            "so the corpus must be recorded again (spookwick_record)";
         return result;
     }
     const auto recordedTicks = static_cast<std::int64_t>(file.tickHashes.size());
@@ -145,11 +155,13 @@ ReplayResult replay(const ReplayFile& file, const ReplayOptions& options) {
         observer.look(frm);
         if (!options.hashes || done) return;
         if (result.firstBadTick == 0 &&
-            (tick > recordedTicks || testkit::stateHash(frm) != file.tickHashes[static_cast<std::size_t>(tick - 1)])) {
+            (tick > recordedTicks ||
+             testkit::stateHash(frm) != file.tickHashes[static_cast<std::size_t>(tick - 1)])) {
             result.firstBadTick = tick;
             result.firstBadTime = frm.now();
         }
-        while (nextCheckpoint < file.checkpoints.size() && file.checkpoints[nextCheckpoint].tick != Checkpoint::kEnd &&
+        while (nextCheckpoint < file.checkpoints.size() &&
+               file.checkpoints[nextCheckpoint].tick != Checkpoint::kEnd &&
                file.checkpoints[nextCheckpoint].tick < tick)
             ++nextCheckpoint;
         if (result.firstBadTick != 0 && nextCheckpoint < file.checkpoints.size() &&

@@ -94,12 +94,12 @@ struct ReplayOptions {
 
 struct ReplayResult {
     bool matches = true;
-    std::int64_t ticks = 0;          // game ticks played
-    std::int64_t firstBadTick = 0;   // 1-based; 0 while everything matched
-    std::int64_t firstBadTime = 0;   // virtual ms of that tick
-    std::string checkpoint;          // "@1500" or "@end": where the fields were compared
+    std::int64_t ticks = 0;         // game ticks played
+    std::int64_t firstBadTick = 0;  // 1-based; 0 while everything matched
+    std::int64_t firstBadTime = 0;  // virtual ms of that tick
+    std::string checkpoint;         // "@1500" or "@end": where the fields were compared
     std::vector<std::string> differingFields;
-    std::string problem;             // what went wrong, one paragraph
+    std::string problem;  // what went wrong, one paragraph
     Coverage coverage;
 };
 

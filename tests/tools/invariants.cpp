@@ -66,10 +66,12 @@ constexpr bool rangesFollowTheRegistry() {
     if (std::size(kFieldRanges) != kStateFieldCount) return false;
     bool same = true;
     std::size_t i = 0;
-    forEachStateField([&](const auto& entry) { same = same && kFieldRanges[i++].name == entry.name; });
+    forEachStateField(
+        [&](const auto& entry) { same = same && kFieldRanges[i++].name == entry.name; });
     return same;
 }
-static_assert(rangesFollowTheRegistry(), "a range for every GameState field, in the registry's order");
+static_assert(rangesFollowTheRegistry(),
+              "a range for every GameState field, in the registry's order");
 
 class Report {
 public:
@@ -82,14 +84,15 @@ public:
     template <typename T>
     void range(std::string_view name, T v, long long lo, long long hi) {
         if (v < lo || v > hi)
-            out_.push_back(std::string(name) + " is " + num(v) + ", outside " + num(lo) + ".." + num(hi));
+            out_.push_back(std::string(name) + " is " + num(v) + ", outside " + num(lo) + ".." +
+                           num(hi));
     }
     template <typename T, std::size_t N>
     void range(std::string_view name, const std::array<T, N>& a, long long lo, long long hi) {
         for (std::size_t i = 0; i < N; ++i)
             if (a[i] < lo || a[i] > hi)
-                out_.push_back(std::string(name) + "(" + num(static_cast<long long>(i)) + ") is " + num(a[i]) +
-                               ", outside " + num(lo) + ".." + num(hi));
+                out_.push_back(std::string(name) + "(" + num(static_cast<long long>(i)) + ") is " +
+                               num(a[i]) + ", outside " + num(lo) + ".." + num(hi));
     }
 
 private:
@@ -152,45 +155,61 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
 
     // --- The life of a game: one button at a time, and the timers each state allows. -----------
     r.require(int{ready} + int{live} + int{over} == 1, [&] {
-        return "buttons shown: Start " + num(ready) + ", Quit " + num(live) + ", New game " + num(over);
+        return "buttons shown: Start " + num(ready) + ", Quit " + num(live) + ", New game " +
+               num(over);
     });
-    r.require(f.Lblgameover.visible == over, [&] { return std::string("\"Game over!\" shown ") + (over ? "without" : "with") + " New game"; });
-    r.require(f.Lblpause.visible == live, [&] { return std::string("\"PAUSE = F12\" ") + (live ? "hidden in" : "shown outside") + " a game"; });
+    r.require(f.Lblgameover.visible == over, [&] {
+        return std::string("\"Game over!\" shown ") + (over ? "without" : "with") + " New game";
+    });
+    r.require(f.Lblpause.visible == live, [&] {
+        return std::string("\"PAUSE = F12\" ") + (live ? "hidden in" : "shown outside") + " a game";
+    });
     if (noise_) r.require(f.Tmr1.enabled, [] { return std::string("the noise timer stopped"); });
 
     int gameTimers = 0;  // every timer but the noise timer that is enabled
     for (int slot = 0; slot < Scheduler::kTimers; ++slot)
         if (slot != Scheduler::kNoise) gameTimers += f.timerAt(slot).enabled ? 1 : 0;
-    const bool anyMasked = std::any_of(s.pausemask.begin(), s.pausemask.end(), [](std::int16_t v) { return v != 0; });
+    const bool anyMasked =
+        std::any_of(s.pausemask.begin(), s.pausemask.end(), [](std::int16_t v) { return v != 0; });
 
     if (!live) {
-        r.require(gameTimers == 0, [&] { return num(gameTimers) + " game timers run outside a game"; });
+        r.require(gameTimers == 0,
+                  [&] { return num(gameTimers) + " game timers run outside a game"; });
         r.require(!f.Pic1.enabled, [] { return std::string("keys on outside a game"); });
     }
     r.require(!anyMasked || paused, [] { return std::string("pause mask set while not paused"); });
     if (f.Tmr2.enabled) {
-        r.require(live && f.Lblready.visible, [] { return std::string("countdown runs without its digit shown"); });
-        r.require(gameTimers == 1, [&] { return num(gameTimers - 1) + " other game timers run during the countdown"; });
+        r.require(live && f.Lblready.visible,
+                  [] { return std::string("countdown runs without its digit shown"); });
+        r.require(gameTimers == 1, [&] {
+            return num(gameTimers - 1) + " other game timers run during the countdown";
+        });
         r.require(!f.Pic1.enabled, [] { return std::string("keys on during the countdown"); });
     }
     if (f.Lblready.visible) {
-        r.require(f.Tmr2.enabled, [] { return std::string("countdown digit shown with the countdown stopped"); });
-        r.require(f.Lblready.caption == "3" || f.Lblready.caption == "2" || f.Lblready.caption == "1",
-                  [&] { return "countdown digit '" + f.Lblready.caption + "'"; });
+        r.require(f.Tmr2.enabled,
+                  [] { return std::string("countdown digit shown with the countdown stopped"); });
+        r.require(
+            f.Lblready.caption == "3" || f.Lblready.caption == "2" || f.Lblready.caption == "1",
+            [&] { return "countdown digit '" + f.Lblready.caption + "'"; });
     }
     if (paused) {
         r.require(live, [] { return std::string("\"Paused!\" shown outside a game"); });
-        r.require(s.gamestarted == 0, [] { return std::string("\"Paused!\" shown with gamestarted 1"); });
-        r.require(gameTimers == 0, [&] { return num(gameTimers) + " game timers run while paused"; });
-        r.require(s.pausemask[1] == 1, [] { return std::string("paused without the game tick in the mask"); });
+        r.require(s.gamestarted == 0,
+                  [] { return std::string("\"Paused!\" shown with gamestarted 1"); });
+        r.require(gameTimers == 0,
+                  [&] { return num(gameTimers) + " game timers run while paused"; });
+        r.require(s.pausemask[1] == 1,
+                  [] { return std::string("paused without the game tick in the mask"); });
     }
     if (live && played && !paused) {
         r.require(s.gamestarted == 1, [] { return std::string("gamestarted 0 while not paused"); });
-        r.require(f.Tmr3.enabled && f.Tmr7.enabled, [] { return std::string("game tick or pen release stopped during play"); });
+        r.require(f.Tmr3.enabled && f.Tmr7.enabled,
+                  [] { return std::string("game tick or pen release stopped during play"); });
     }
     r.require(f.Pic1.enabled == (live && played && s.deathstep[4] == 0), [&] {
-        return std::string("keys ") + (f.Pic1.enabled ? "on" : "off") + " (in a game " + num(live) + ", play began " +
-               num(played) + ", boy's death step " + num(s.deathstep[4]) + ")";
+        return std::string("keys ") + (f.Pic1.enabled ? "on" : "off") + " (in a game " + num(live) +
+               ", play began " + num(played) + ", boy's death step " + num(s.deathstep[4]) + ")";
     });
 
     // --- Every number inside its range. -------------------------------------------------------
@@ -202,70 +221,97 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
     if (everStarted) r.range("slowtick", s.slowtick, 1, 1001);  // Start sets every counter to 1001
     if (played) {
         for (int m = 0; m < 4; ++m)
-            r.require(s.entspeed[m] == 30 || s.entspeed[m] == 60 || s.entspeed[m] == 120,
-                      [&] { return "step of monster " + num(m + 1) + " is " + num(s.entspeed[m]); });
+            r.require(s.entspeed[m] == 30 || s.entspeed[m] == 60 || s.entspeed[m] == 120, [&] {
+                return "step of monster " + num(m + 1) + " is " + num(s.entspeed[m]);
+            });
         for (int e = 4; e <= 10; ++e)
             r.require(s.entspeed[e] == (e == 10 ? 120 : 60),
                       [&] { return "step of mover " + num(e) + " is " + num(s.entspeed[e]); });
         const int boyStep = s.itemactive == 1 && s.itemno == 8 ? 120 : 60;
         r.require(s.entspeed[11] == boyStep, [&] {
-            return "boy's step " + num(s.entspeed[11]) + " with itemno " + num(s.itemno) + " itemactive " + num(s.itemactive);
+            return "boy's step " + num(s.entspeed[11]) + " with itemno " + num(s.itemno) +
+                   " itemactive " + num(s.itemactive);
         });
     }
 
     // --- The status row. ----------------------------------------------------------------------
     if (f.Lblscore2.visible)
-        r.require(f.Lblscore2.caption == numberCaption(s.score),
-                  [&] { return "score label '" + f.Lblscore2.caption + "' for score " + num(s.score); });
+        r.require(f.Lblscore2.caption == numberCaption(s.score), [&] {
+            return "score label '" + f.Lblscore2.caption + "' for score " + num(s.score);
+        });
     if (f.Lbllives2.visible)
-        r.require(f.Lbllives2.caption == numberCaption(s.lives),
-                  [&] { return "lives label '" + f.Lbllives2.caption + "' for lives " + num(s.lives); });
+        r.require(f.Lbllives2.caption == numberCaption(s.lives), [&] {
+            return "lives label '" + f.Lbllives2.caption + "' for lives " + num(s.lives);
+        });
     r.require(f.Lblhigh2.visible == (f.hiscoreWide > 0) && f.Lblhigh1.visible == f.Lblhigh2.visible,
-              [&] { return "hi-score shown " + num(f.Lblhigh2.visible) + " with best score " + num(f.hiscoreWide); });
+              [&] {
+                  return "hi-score shown " + num(f.Lblhigh2.visible) + " with best score " +
+                         num(f.hiscoreWide);
+              });
     if (f.Lblhigh2.visible)
-        r.require(f.Lblhigh2.caption == numberCaption(f.hiscoreWide),
-                  [&] { return "hi-score label '" + f.Lblhigh2.caption + "' for best score " + num(f.hiscoreWide); });
-    r.require(s.hiscore == std::min<std::int32_t>(f.hiscoreWide, std::numeric_limits<std::int16_t>::max()),
-              [&] { return "hiscore " + num(s.hiscore) + " with best score " + num(f.hiscoreWide); });
-    if (over) r.require(f.hiscoreWide >= s.score, [&] { return "final score " + num(s.score) + " above the best " + num(f.hiscoreWide); });
+        r.require(f.Lblhigh2.caption == numberCaption(f.hiscoreWide), [&] {
+            return "hi-score label '" + f.Lblhigh2.caption + "' for best score " +
+                   num(f.hiscoreWide);
+        });
+    r.require(
+        s.hiscore ==
+            std::min<std::int32_t>(f.hiscoreWide, std::numeric_limits<std::int16_t>::max()),
+        [&] { return "hiscore " + num(s.hiscore) + " with best score " + num(f.hiscoreWide); });
+    if (over)
+        r.require(f.hiscoreWide >= s.score, [&] {
+            return "final score " + num(s.score) + " above the best " + num(f.hiscoreWide);
+        });
     if (played) {
-        r.require(s.score >= lastScore_, [&] { return "score fell from " + num(lastScore_) + " to " + num(s.score); });
+        r.require(s.score >= lastScore_,
+                  [&] { return "score fell from " + num(lastScore_) + " to " + num(s.score); });
         lastScore_ = s.score;
     }
 
     // --- Candies. -----------------------------------------------------------------------------
     if (played) {
         const int shown = visibleCandies(f);
-        r.require(s.candycount == shown, [&] { return "candycount " + num(s.candycount) + " with " + num(shown) + " shown"; });
+        r.require(s.candycount == shown, [&] {
+            return "candycount " + num(s.candycount) + " with " + num(shown) + " shown";
+        });
         r.require(shown >= 100, [&] { return num(shown) + " candies on the board"; });
     }
 
     // --- The boy. -----------------------------------------------------------------------------
     if (played && f.Imgplayer.visible)
-        r.require(onNetwork(f.Imgplayer.left, f.Imgplayer.top),
-                  [&] { return "boy off the corridors at " + where(f.Imgplayer.left, f.Imgplayer.top); });
+        r.require(onNetwork(f.Imgplayer.left, f.Imgplayer.top), [&] {
+            return "boy off the corridors at " + where(f.Imgplayer.left, f.Imgplayer.top);
+        });
     if (played && live) {
         const Picture& look = f.Imgplayer.picture;
         switch (s.deathstep[4]) {
             case 0:
-                r.require(f.Imgplayer.visible && (look == f.Imgpelaaja1.picture || look == f.Imgpelaaja4.picture),
-                          [] { return std::string("living boy hidden or showing a death picture"); });
+                r.require(
+                    f.Imgplayer.visible &&
+                        (look == f.Imgpelaaja1.picture || look == f.Imgpelaaja4.picture),
+                    [] { return std::string("living boy hidden or showing a death picture"); });
                 r.require(s.lives >= 1, [&] { return "boy alive with lives " + num(s.lives); });
                 break;
             case 1:
             case 2: {
-                const Picture& want = s.deathstep[4] == 1 ? f.Imgpelaaja2.picture : f.Imgpelaaja3.picture;
-                r.require(f.Imgplayer.visible && look == want,
-                          [&] { return "dying boy at step " + num(s.deathstep[4]) + " without its death picture"; });
+                const Picture& want =
+                    s.deathstep[4] == 1 ? f.Imgpelaaja2.picture : f.Imgpelaaja3.picture;
+                r.require(f.Imgplayer.visible && look == want, [&] {
+                    return "dying boy at step " + num(s.deathstep[4]) +
+                           " without its death picture";
+                });
                 break;
             }
-            default: r.require(!f.Imgplayer.visible, [] { return std::string("boy shown at death step 3"); });
+            default:
+                r.require(!f.Imgplayer.visible,
+                          [] { return std::string("boy shown at death step 3"); });
         }
     }
     if (s.deathstep[4] != 0) {
         r.require(s.pdir == 0 && s.pwant == 0,
                   [&] { return "dying boy with pdir " + num(s.pdir) + " pwant " + num(s.pwant); });
-        if (live) r.require(running(f, &Frmhw::Tmrkuolo5), [] { return std::string("boy dying with his death timer stopped"); });
+        if (live)
+            r.require(running(f, &Frmhw::Tmrkuolo5),
+                      [] { return std::string("boy dying with his death timer stopped"); });
     }
 
     // --- Monsters. ----------------------------------------------------------------------------
@@ -282,35 +328,51 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
 
         if (everStarted)
             r.require(sprite.left == s.entx[m] && sprite.top == s.enty[m], [&] {
-                return name() + " sprite at " + where(sprite.left, sprite.top) + ", entity at " + where(s.entx[m], s.enty[m]) +
-                       " (entalive " + num(s.entalive[m]) + ", exitwho " + num(s.exitwho) + ", exitphase " +
-                       num(s.exitphase) + ", death step " + num(s.deathstep[m]) + ")";
+                return name() + " sprite at " + where(sprite.left, sprite.top) + ", entity at " +
+                       where(s.entx[m], s.enty[m]) + " (entalive " + num(s.entalive[m]) +
+                       ", exitwho " + num(s.exitwho) + ", exitphase " + num(s.exitphase) +
+                       ", death step " + num(s.deathstep[m]) + ")";
             });
         r.require(!f.Line5[m].visible || alive, [&] { return name() + " weak but not roaming"; });
         if (alive) {
-            r.require(onNetwork(s.entx[m], s.enty[m]), [&] { return name() + " off the corridors at " + where(s.entx[m], s.enty[m]); });
+            r.require(onNetwork(s.entx[m], s.enty[m]), [&] {
+                return name() + " off the corridors at " + where(s.entx[m], s.enty[m]);
+            });
             r.require(sprite.visible && sprite.picture == (f.*k.normal).picture,
                       [&] { return name() + " roams hidden or with a death picture"; });
-            r.require(!animating, [&] { return name() + " roams during its death animation (step " + num(s.deathstep[m]) + ")"; });
+            r.require(!animating, [&] {
+                return name() + " roams during its death animation (step " + num(s.deathstep[m]) +
+                       ")";
+            });
         }
         if (live) {
-            r.require(!animating || s.deathstep[m] >= 1, [&] { return name() + "'s death timer runs at death step 0"; });
-            r.require(animating || (s.deathstep[m] != 1 && s.deathstep[m] != 2),
-                      [&] { return name() + " at death step " + num(s.deathstep[m]) + " with its death timer stopped"; });
+            r.require(!animating || s.deathstep[m] >= 1,
+                      [&] { return name() + "'s death timer runs at death step 0"; });
+            r.require(animating || (s.deathstep[m] != 1 && s.deathstep[m] != 2), [&] {
+                return name() + " at death step " + num(s.deathstep[m]) +
+                       " with its death timer stopped";
+            });
         }
         if (live && dying) {
             if (s.deathstep[m] == 1)
-                r.require(sprite.visible && sprite.picture == (f.*k.dying1).picture,
-                          [&] { return name() + " at death step 1 without its first death picture"; });
+                r.require(sprite.visible && sprite.picture == (f.*k.dying1).picture, [&] {
+                    return name() + " at death step 1 without its first death picture";
+                });
             else if (s.deathstep[m] == 2)
-                r.require(sprite.visible && sprite.picture == (f.*k.dying2).picture,
-                          [&] { return name() + " at death step 2 without its second death picture"; });
+                r.require(sprite.visible && sprite.picture == (f.*k.dying2).picture, [&] {
+                    return name() + " at death step 2 without its second death picture";
+                });
             else
-                r.require(!sprite.visible && (walking || atPen),
-                          [&] { return name() + " at death step 3 shown or away from its pen spot at " + where(s.entx[m], s.enty[m]); });
+                r.require(!sprite.visible && (walking || atPen), [&] {
+                    return name() + " at death step 3 shown or away from its pen spot at " +
+                           where(s.entx[m], s.enty[m]);
+                });
         }
         if (live && !alive && !dying && !walking) {
-            r.require(atPen, [&] { return name() + " in the pen away from its pen spot, at " + where(s.entx[m], s.enty[m]); });
+            r.require(atPen, [&] {
+                return name() + " in the pen away from its pen spot, at " +
+                       where(s.entx[m], s.enty[m]);
+            });
             if (played)
                 r.require(sprite.visible && sprite.picture == (f.*k.normal).picture,
                           [&] { return name() + " in the pen hidden or with a death picture"; });
@@ -325,25 +387,34 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
             // Steps come from the ladder of a score reached earlier, or are a slow-down's 30.
             const std::int16_t ladder = ladderStep(m, s.score);
             r.require(s.entspeed[m] <= ladder, [&] {
-                return "monster " + num(m + 1) + " steps " + num(s.entspeed[m]) + ", above " + num(ladder) + " for score " + num(s.score);
+                return "monster " + num(m + 1) + " steps " + num(s.entspeed[m]) + ", above " +
+                       num(ladder) + " for score " + num(s.score);
             });
         }
     if (live)
-        r.require(s.outcount == counted, [&] { return "outcount " + num(s.outcount) + " with " + num(counted) + " monsters out or dying"; });
+        r.require(s.outcount == counted, [&] {
+            return "outcount " + num(s.outcount) + " with " + num(counted) +
+                   " monsters out or dying";
+        });
 
     // --- The walk out of the pen. -------------------------------------------------------------
     r.require((s.exiting == 1) == (s.exitwho >= 1 && s.exitwho <= 4),
               [&] { return "exiting " + num(s.exiting) + " with exitwho " + num(s.exitwho); });
     if (s.exiting == 1 && s.exitwho >= 1 && s.exitwho <= 4) {
-        r.require(s.entalive[s.exitwho - 1] == 0, [&] { return "monster " + num(s.exitwho) + " walks out while roaming"; });
+        r.require(s.entalive[s.exitwho - 1] == 0,
+                  [&] { return "monster " + num(s.exitwho) + " walks out while roaming"; });
         r.require(s.exitphase <= 2, [&] { return "walk under way in leg " + num(s.exitphase); });
     }
     if (live)  // the first pick of a game starts the walk timer, and only game over stops it
-        r.require(running(f, &Frmhw::Tmr8) == (s.exitwho != 0),
-                  [&] { return "walk timer " + std::string(running(f, &Frmhw::Tmr8) ? "runs" : "stopped") + " with exitwho " + num(s.exitwho); });
+        r.require(running(f, &Frmhw::Tmr8) == (s.exitwho != 0), [&] {
+            return "walk timer " + std::string(running(f, &Frmhw::Tmr8) ? "runs" : "stopped") +
+                   " with exitwho " + num(s.exitwho);
+        });
     if (live && played)  // likewise the boy's first death starts his death timer
         r.require(running(f, &Frmhw::Tmrkuolo5) == (s.lives < 3), [&] {
-            return "boy's death timer " + std::string(running(f, &Frmhw::Tmrkuolo5) ? "runs" : "stopped") + " with lives " + num(s.lives);
+            return "boy's death timer " +
+                   std::string(running(f, &Frmhw::Tmrkuolo5) ? "runs" : "stopped") +
+                   " with lives " + num(s.lives);
         });
 
     // --- Objects: the offer, the object in use, its mover, bar, beams and switches. -------------
@@ -353,30 +424,39 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
         if (s.entalive[e] != 1) continue;
         ++movers;
         r.require(inUse && e == s.itemno + 3, [&] {
-            return "mover " + num(e) + " active with itemno " + num(s.itemno) + " itemactive " + num(s.itemactive);
+            return "mover " + num(e) + " active with itemno " + num(s.itemno) + " itemactive " +
+                   num(s.itemactive);
         });
-        r.require(onNetwork(s.entx[e], s.enty[e]), [&] { return "mover off the corridors at " + where(s.entx[e], s.enty[e]); });
+        r.require(onNetwork(s.entx[e], s.enty[e]),
+                  [&] { return "mover off the corridors at " + where(s.entx[e], s.enty[e]); });
         r.require(f.Imgmover.left == s.entx[e] && f.Imgmover.top == s.enty[e], [&] {
-            return "mover sprite at " + where(f.Imgmover.left, f.Imgmover.top) + ", entity at " + where(s.entx[e], s.enty[e]);
+            return "mover sprite at " + where(f.Imgmover.left, f.Imgmover.top) + ", entity at " +
+                   where(s.entx[e], s.enty[e]);
         });
-        r.require(f.Imgmover.picture == objectPicture(f, e - 3), [&] { return "mover " + num(e) + " shows another object"; });
+        r.require(f.Imgmover.picture == objectPicture(f, e - 3),
+                  [&] { return "mover " + num(e) + " shows another object"; });
     }
     r.require(movers <= 1, [&] { return num(movers) + " movers active"; });
     r.require(f.Imgmover.visible == (movers >= 1), [&] {
-        return std::string("mover sprite ") + (f.Imgmover.visible ? "shown" : "hidden") + " with " + num(movers) + " movers active";
+        return std::string("mover sprite ") + (f.Imgmover.visible ? "shown" : "hidden") + " with " +
+               num(movers) + " movers active";
     });
     if (inUse) {
-        r.require(s.itemno >= 1 && s.itemno <= 9, [&] { return "object in use with itemno " + num(s.itemno); });
+        r.require(s.itemno >= 1 && s.itemno <= 9,
+                  [&] { return "object in use with itemno " + num(s.itemno); });
         if (s.itemno >= 1 && s.itemno <= 7)
-            r.require(s.entalive[s.itemno + 3] == 1, [&] { return "object " + num(s.itemno) + " in use without its mover"; });
+            r.require(s.entalive[s.itemno + 3] == 1,
+                      [&] { return "object " + num(s.itemno) + " in use without its mover"; });
     } else {
         r.require((s.itemno != 0) == f.Imgesine.visible, [&] {
-            return "itemno " + num(s.itemno) + " with no object in use and the offer " + (f.Imgesine.visible ? "shown" : "hidden");
+            return "itemno " + num(s.itemno) + " with no object in use and the offer " +
+                   (f.Imgesine.visible ? "shown" : "hidden");
         });
     }
     if (f.Imgesine.visible) {
-        r.require(!inUse && s.itemno >= 1 && s.itemno <= 8,
-                  [&] { return "offer shown with itemno " + num(s.itemno) + " itemactive " + num(s.itemactive); });
+        r.require(!inUse && s.itemno >= 1 && s.itemno <= 8, [&] {
+            return "offer shown with itemno " + num(s.itemno) + " itemactive " + num(s.itemactive);
+        });
         r.require(f.Imgesine.left == board::kCentreSpot.x && f.Imgesine.top == board::kCentreSpot.y,
                   [&] { return "offer shown at " + where(f.Imgesine.left, f.Imgesine.top); });
         if (s.itemno >= 1 && s.itemno <= 8)
@@ -387,41 +467,50 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
     const bool spotLight = inUse && s.itemno == 9;
     for (const Sprite* sw : {&f.Imgkytkina, &f.Imgkytkinb}) {
         r.require(sw->visible == !objectFromSpot, [&] {
-            return std::string("switch ") + (sw->visible ? "shown" : "hidden") + " with itemno " + num(s.itemno) +
-                   " itemactive " + num(s.itemactive);
+            return std::string("switch ") + (sw->visible ? "shown" : "hidden") + " with itemno " +
+                   num(s.itemno) + " itemactive " + num(s.itemactive);
         });
         r.require((sw->picture == f.Imgkytkin2.picture) == spotLight, [&] {
-            return "switch lit " + num(sw->picture == f.Imgkytkin2.picture) + " with itemno " + num(s.itemno) +
-                   " itemactive " + num(s.itemactive);
+            return "switch lit " + num(sw->picture == f.Imgkytkin2.picture) + " with itemno " +
+                   num(s.itemno) + " itemactive " + num(s.itemactive);
         });
     }
     for (int i = 0; i < 12; ++i)
-        r.require(f.Line2[i].visible == spotLight, [&] { return "beam " + num(i) + " shown " + num(f.Line2[i].visible) + " with itemno " + num(s.itemno); });
+        r.require(f.Line2[i].visible == spotLight, [&] {
+            return "beam " + num(i) + " shown " + num(f.Line2[i].visible) + " with itemno " +
+                   num(s.itemno);
+        });
     for (int i = 0; i < 9; ++i) {
         const bool mine = inUse && s.itemno == i + 1;
         r.require(f.Linetime[i].visible == mine, [&] {
-            return "bar of object " + num(i + 1) + " shown " + num(f.Linetime[i].visible) + " with itemno " + num(s.itemno) +
-                   " itemactive " + num(s.itemactive);
+            return "bar of object " + num(i + 1) + " shown " + num(f.Linetime[i].visible) +
+                   " with itemno " + num(s.itemno) + " itemactive " + num(s.itemactive);
         });
         if (f.Linetime[i].visible) {
             const int left = s.itemtime[i];
-            r.require(left >= 1 && left <= 15 && f.Linetime[i].x2 == kBarFull - kBarStep * (15 - left), [&] {
-                return "bar of object " + num(i + 1) + " ends at " + num(f.Linetime[i].x2) + " with " + num(left) + " s left";
-            });
+            r.require(
+                left >= 1 && left <= 15 && f.Linetime[i].x2 == kBarFull - kBarStep * (15 - left),
+                [&] {
+                    return "bar of object " + num(i + 1) + " ends at " + num(f.Linetime[i].x2) +
+                           " with " + num(left) + " s left";
+                });
         }
         if (live)
             r.require(runningIn(f, tmreSlot(i)) == mine, [&] {
-                return "count of object " + num(i + 1) + (mine ? " stopped" : " runs") + " with itemno " + num(s.itemno) +
-                       " itemactive " + num(s.itemactive);
+                return "count of object " + num(i + 1) + (mine ? " stopped" : " runs") +
+                       " with itemno " + num(s.itemno) + " itemactive " + num(s.itemactive);
             });
     }
     if (live && played) {
-        const int loop = int{running(f, &Frmhw::Tmr4)} + int{running(f, &Frmhw::Tmr5)} + int{running(f, &Frmhw::Tmr6)};
+        const int loop = int{running(f, &Frmhw::Tmr4)} + int{running(f, &Frmhw::Tmr5)} +
+                         int{running(f, &Frmhw::Tmr6)};
         r.require(loop == (inUse ? 0 : 1), [&] {
             return num(loop) + " offer timers run with itemactive " + num(s.itemactive);
         });
-        r.require(f.Imgesine.visible == running(f, &Frmhw::Tmr6),
-                  [&] { return std::string("offer ") + (f.Imgesine.visible ? "shown" : "hidden") + " against its withdraw timer"; });
+        r.require(f.Imgesine.visible == running(f, &Frmhw::Tmr6), [&] {
+            return std::string("offer ") + (f.Imgesine.visible ? "shown" : "hidden") +
+                   " against its withdraw timer";
+        });
     }
     return broken;
 }

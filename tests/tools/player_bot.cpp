@@ -17,12 +17,12 @@ namespace spookwick::testkit {
 
 namespace {
 
-constexpr int kFar = 1'000'000;   // a tick no monster reaches within the horizon
+constexpr int kFar = 1'000'000;  // a tick no monster reaches within the horizon
 // Ticks ahead that the player thinks about the monsters. Further ahead their random ways make the
 // earliest arrival too grim a guess: at 90 ticks the bot scored a third less (80 seeded games).
 constexpr int kHorizon = 30;
-constexpr int kMargin = 12;       // ticks he wants between leaving a cell and a monster there
-constexpr int kRespawnClear = 60; // ticks a monster must be away before he leaves the start spot
+constexpr int kMargin = 12;        // ticks he wants between leaving a cell and a monster there
+constexpr int kRespawnClear = 60;  // ticks a monster must be away before he leaves the start spot
 
 bool parseInt(std::string_view text, int& v) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -51,7 +51,9 @@ Grid<int> monsterArrival(const Frmhw& f) {
         std::vector<std::pair<Cell, int>> frontier;  // cells where it may take any way, and when
         if (walking) {
             const Cell exitCell = cellOf(board::kExitCell);
-            const int ticks = (std::abs(s.entx[m] - board::kExitCell.x) + std::abs(s.enty[m] - board::kExitCell.y)) / 60;
+            const int ticks = (std::abs(s.entx[m] - board::kExitCell.x) +
+                               std::abs(s.enty[m] - board::kExitCell.y)) /
+                              60;
             frontier.push_back({exitCell, ticks});
         } else {
             const int dir = s.entdir[m];
@@ -61,7 +63,8 @@ Grid<int> monsterArrival(const Frmhw& f) {
             if (inside(behind)) t[behind.c][behind.r] = 0;
             int when = twipsTo(s.entx[m], s.enty[m], at) / std::max(1, stepTwips);
             // Straight on to the next junction: no choice there.
-            while (dir != 0 && !board::isJunctionCell(at.c, at.r) && open(at, dir) && when < kHorizon) {
+            while (dir != 0 && !board::isJunctionCell(at.c, at.r) && open(at, dir) &&
+                   when < kHorizon) {
                 t[at.c][at.r] = std::min(t[at.c][at.r], when);
                 at = step(at, dir);
                 when += per;
@@ -88,7 +91,8 @@ Grid<int> monsterArrival(const Frmhw& f) {
             }
         }
         for (int c = 0; c < board::kCols; ++c)
-            for (int r = 0; r < board::kRows; ++r) earliest[c][r] = std::min(earliest[c][r], t[c][r]);
+            for (int r = 0; r < board::kRows; ++r)
+                earliest[c][r] = std::min(earliest[c][r], t[c][r]);
     }
     return earliest;
 }
@@ -124,7 +128,8 @@ Reach plainReach(const Frmhw& f) {
         out.key[c.c][c.r] = key;
         queue[static_cast<std::size_t>(tail++)] = c;
     };
-    const int toAhead = rem * per / board::kCell, toBehind = (board::kCell - rem) * per / board::kCell;
+    const int toAhead = rem * per / board::kCell,
+              toBehind = (board::kCell - rem) * per / board::kCell;
     const int aheadKey = rem == 0 || board::isJunctionCell(ahead.c, ahead.r) ? 0 : dir;
     if (rem == 0 || toAhead <= toBehind) seed(ahead, toAhead, aheadKey);
     if (rem != 0) seed(step(ahead, opposite(dir)), toBehind, opposite(dir));
@@ -155,7 +160,9 @@ Reach safeReach(const Frmhw& f, const Grid<int>* monsters, bool prune = true) {
     const Cell ahead = cellAhead(x, y, dir);
     if (!inside(ahead)) return out;
     const int rem = dir == 0 ? 0 : twipsTo(x, y, ahead);
-    auto spare = [&](Cell c, int when) { return monsters ? (*monsters)[c.c][c.r] - when - kMargin : kFar; };
+    auto spare = [&](Cell c, int when) {
+        return monsters ? (*monsters)[c.c][c.r] - when - kMargin : kFar;
+    };
     struct Node {
         int when, slack;
         Cell at;
@@ -186,7 +193,8 @@ Reach safeReach(const Frmhw& f, const Grid<int>* monsters, bool prune = true) {
             out.key[cell.c][cell.r] = key;
             out.slack[cell.c][cell.r] = slack;
         }
-        queue.push({run[static_cast<std::size_t>(n - 1)].second, slack, run[static_cast<std::size_t>(n - 1)].first, key});
+        queue.push({run[static_cast<std::size_t>(n - 1)].second, slack,
+                    run[static_cast<std::size_t>(n - 1)].first, key});
     };
     if (rem == 0) {
         queue.push({0, spare(ahead, 0), ahead, 0});
@@ -195,7 +203,8 @@ Reach safeReach(const Frmhw& f, const Grid<int>* monsters, bool prune = true) {
         const int toAhead = rem * per / board::kCell;
         const int slackAhead = spare(ahead, toAhead);
         if (slackAhead >= 0 || !prune) {
-            if (board::isJunctionCell(ahead.c, ahead.r)) queue.push({toAhead, slackAhead, ahead, 0});
+            if (board::isJunctionCell(ahead.c, ahead.r))
+                queue.push({toAhead, slackAhead, ahead, 0});
             else {
                 out.when[ahead.c][ahead.r] = toAhead;
                 out.key[ahead.c][ahead.r] = dir;
@@ -207,7 +216,8 @@ Reach safeReach(const Frmhw& f, const Grid<int>* monsters, bool prune = true) {
         const int toBehind = (board::kCell - rem) * per / board::kCell;
         const int slackBehind = inside(behind) ? spare(behind, toBehind) : -1;
         if (slackBehind >= 0 || (!prune && inside(behind))) {
-            if (board::isJunctionCell(behind.c, behind.r)) queue.push({toBehind, slackBehind, behind, opposite(dir)});
+            if (board::isJunctionCell(behind.c, behind.r))
+                queue.push({toBehind, slackBehind, behind, opposite(dir)});
             else {
                 out.when[behind.c][behind.r] = toBehind;
                 out.key[behind.c][behind.r] = opposite(dir);
@@ -257,7 +267,8 @@ bool fromText(std::string_view line, Action& a) {
         if (numbered(kind) && line.size() > word.size() && line.substr(0, word.size()) == word &&
             line[word.size()] == ' ') {
             int v = 0;
-            if (!parseInt(line.substr(word.size() + 1), v) || (kind == Action::Kind::Wait && v < 0)) return false;
+            if (!parseInt(line.substr(word.size() + 1), v) || (kind == Action::Kind::Wait && v < 0))
+                return false;
             a = {kind, v};
             return true;
         }
@@ -299,7 +310,8 @@ Temperament Temperament::skilled() {
     return t;
 }
 
-PlayerBot::PlayerBot(std::uint64_t seed, const Temperament& temperament) : t_(temperament), random_(seed) {}
+PlayerBot::PlayerBot(std::uint64_t seed, const Temperament& temperament)
+    : t_(temperament), random_(seed) {}
 
 Action PlayerBot::next(const Frmhw& frm) {
     const Phase phase = phaseOf(frm);
@@ -311,25 +323,30 @@ Action PlayerBot::next(const Frmhw& frm) {
             // A moment, or now and then a long while, before the next click.
             if (!waited_) {
                 waited_ = true;
-                return {Action::Kind::Wait,
-                        chance(t_.longIdlePerMille) ? between(20'000, 90'000) : between(t_.idleMin, t_.idleMax)};
+                return {Action::Kind::Wait, chance(t_.longIdlePerMille)
+                                                ? between(20'000, 90'000)
+                                                : between(t_.idleMin, t_.idleMax)};
             }
             waited_ = false;
             if (phase == Phase::GameOver) return {Action::Kind::NewGame, 0};
-            style_ = chance(t_.wanderer) ? Style::Wander : chance(t_.switcher) ? Style::FetchAndSwitch : Style::Fetch;
+            style_ = chance(t_.wanderer)   ? Style::Wander
+                     : chance(t_.switcher) ? Style::FetchAndSwitch
+                                           : Style::Fetch;
             switchPlan_ = -1;
             gameStart_ = frm.now();
             return {Action::Kind::Start, 0};
         case Phase::Countdown:
             if (chance(t_.quitInCountdownPerMille)) return {Action::Kind::Quit, 0};
             if (chance(t_.earlyKeyPerMille))
-                return {Action::Kind::Key, chance(500) ? between(key::left, key::down) : key::f12};  // too early: ignored
+                return {Action::Kind::Key, chance(500) ? between(key::left, key::down)
+                                                       : key::f12};  // too early: ignored
             return {Action::Kind::Wait, between(100, 1'500)};
         case Phase::Paused:
             if (!resting_) {
                 resting_ = true;
-                return {Action::Kind::Wait,
-                        chance(t_.longRestPerMille) ? between(30'000, 120'000) : between(t_.restMin, t_.restMax)};
+                return {Action::Kind::Wait, chance(t_.longRestPerMille)
+                                                ? between(30'000, 120'000)
+                                                : between(t_.restMin, t_.restMax)};
             }
             if (chance(t_.quitWhilePausedPerMille)) return {Action::Kind::Quit, 0};
             return {Action::Kind::Key, key::f12};
@@ -349,10 +366,12 @@ Action PlayerBot::play(const Frmhw& frm) {
     if (t_.maxGameMs > 0 && frm.now() - gameStart_ > t_.maxGameMs) return {Action::Kind::Quit, 0};
     if (chance(t_.quitPerMille)) return {Action::Kind::Quit, 0};
     if (chance(t_.pausePerMille)) return {Action::Kind::Key, key::f12};
-    if (chance(t_.strayKeyPerMille)) return {Action::Kind::Key, between(0, 255)};  // a slip of the hand
+    if (chance(t_.strayKeyPerMille))
+        return {Action::Kind::Key, between(0, 255)};  // a slip of the hand
 
     if (frm.Imgesine.visible || s.itemactive == 1) switchPlan_ = -1;
-    if (!frm.Imgesine.visible && s.itemactive == 0 && style_ == Style::FetchAndSwitch && switchPlan_ < 0)
+    if (!frm.Imgesine.visible && s.itemactive == 0 && style_ == Style::FetchAndSwitch &&
+        switchPlan_ < 0)
         switchPlan_ = chance(t_.spotAimPerMille) ? 1 + pick(2) : 0;
     const bool fetching = (frm.Imgesine.visible && style_ != Style::Wander) || switchPlan_ > 0;
     if (!fetching && chance(t_.wanderPerMille)) {
@@ -367,7 +386,8 @@ Action PlayerBot::play(const Frmhw& frm) {
         if (inside(at) && monsterArrival(frm)[at.c][at.r] < kRespawnClear) return look(frm);
     }
     const int key = steer(frm, wary);
-    if (key != 0 && key != kArrowOfDir[std::clamp<int>(s.pwant, 0, 4)]) return {Action::Kind::Key, key};
+    if (key != 0 && key != kArrowOfDir[std::clamp<int>(s.pwant, 0, 4)])
+        return {Action::Kind::Key, key};
     return look(frm);
 }
 

@@ -39,24 +39,24 @@ bool fromText(std::string_view line, Action& a);
 void deliver(Frmhw& frm, const Action& a);
 
 struct Temperament {
-    int lookMin = 60, lookMax = 900;     // ms between two looks in play
-    int glancePerMille = 150;            // a look after 0.9-4 s instead
-    int idleMin = 200, idleMax = 5'000;  // ms before Start or New game
-    int longIdlePerMille = 50;           // 20-90 s instead
-    int pausePerMille = 2;               // F12 at a look in play
+    int lookMin = 60, lookMax = 900;        // ms between two looks in play
+    int glancePerMille = 150;               // a look after 0.9-4 s instead
+    int idleMin = 200, idleMax = 5'000;     // ms before Start or New game
+    int longIdlePerMille = 50;              // 20-90 s instead
+    int pausePerMille = 2;                  // F12 at a look in play
     int restMin = 1'000, restMax = 15'000;  // ms paused
-    int longRestPerMille = 150;          // 30-120 s instead
-    int quitPerMille = 1;                // Quit at a look in play
-    int quitInCountdownPerMille = 4;     // at a look in the countdown
-    int quitWhilePausedPerMille = 20;    // instead of resuming
-    int earlyKeyPerMille = 100;          // a key in the countdown (ignored there)
-    int strayKeyPerMille = 5;            // any key at a look in play
-    int wanderPerMille = 450;            // a random arrow instead of the aim, when not fetching
-    int wanderer = 100;                  // per mille of games in which he never fetches
-    int switcher = 300;                  // per mille of games in which he also lights the Spot light
-    int spotAimPerMille = 250;           // such a game: heads for a switch while nothing is offered
-    int maxGameMs = 0;                   // then Quit (0: no limit)
-    int waryPerMille = 0;                // looks at the monsters before choosing his way
+    int longRestPerMille = 150;             // 30-120 s instead
+    int quitPerMille = 1;                   // Quit at a look in play
+    int quitInCountdownPerMille = 4;        // at a look in the countdown
+    int quitWhilePausedPerMille = 20;       // instead of resuming
+    int earlyKeyPerMille = 100;             // a key in the countdown (ignored there)
+    int strayKeyPerMille = 5;               // any key at a look in play
+    int wanderPerMille = 450;               // a random arrow instead of the aim, when not fetching
+    int wanderer = 100;                     // per mille of games in which he never fetches
+    int switcher = 300;         // per mille of games in which he also lights the Spot light
+    int spotAimPerMille = 250;  // such a game: heads for a switch while nothing is offered
+    int maxGameMs = 0;          // then Quit (0: no limit)
+    int waryPerMille = 0;       // looks at the monsters before choosing his way
 
     static Temperament person();    // ordinary play: the long play, the fuzz corpus, the recorder
     static Temperament restless();  // the soak: hammering keys, pausing and quitting a lot
@@ -75,15 +75,16 @@ private:
     int between(int lo, int hi) { return lo + pick(hi - lo + 1); }
     bool chance(int perMille) { return pick(1000) < perMille; }
     Action play(const Frmhw& frm);
-    Action look(const Frmhw& frm);     // the wait until the next look in play
+    Action look(const Frmhw& frm);           // the wait until the next look in play
     int steer(const Frmhw& frm, bool wary);  // the arrow key that serves the aim, or 0
 
     Temperament t_;
     SeededRandom random_;
     Style style_ = Style::Fetch;
-    bool waited_ = false;        // ready or game over: the pause before the click was taken
-    bool resting_ = false;       // paused: the rest before F12 was taken
-    int switchPlan_ = -1;        // while no object is offered or in use: -1 undecided, 0 none, 1 or 2 a switch
+    bool waited_ = false;   // ready or game over: the pause before the click was taken
+    bool resting_ = false;  // paused: the rest before F12 was taken
+    int switchPlan_ =
+        -1;  // while no object is offered or in use: -1 undecided, 0 none, 1 or 2 a switch
     std::int64_t gameStart_ = 0;
 };
 

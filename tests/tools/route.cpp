@@ -9,7 +9,9 @@ constexpr int kDc[5] = {0, 1, 0, -1, 0};
 constexpr int kDr[5] = {0, 0, 1, 0, -1};
 }  // namespace
 
-bool inside(Cell at) { return at.c >= 0 && at.c < board::kCols && at.r >= 0 && at.r < board::kRows; }
+bool inside(Cell at) {
+    return at.c >= 0 && at.c < board::kCols && at.r >= 0 && at.r < board::kRows;
+}
 bool open(Cell at, int dir) { return (board::permitted(at.c, at.r) & board::dirBit(dir)) != 0; }
 Cell step(Cell at, int dir) { return {at.c + kDc[dir], at.r + kDr[dir]}; }
 
@@ -79,12 +81,13 @@ std::vector<Leg> plan(Cell start, Cell goal) {
         int way = 0;
         for (int d = 1; d <= 4 && way == 0; ++d) {
             const Cell next = step(at, d);
-            if (open(at, d) && inside(next) && dist[next.c][next.r] == dist[at.c][at.r] - 1) way = d;
+            if (open(at, d) && inside(next) && dist[next.c][next.r] == dist[at.c][at.r] - 1)
+                way = d;
         }
         if (way == 0) return {};
         at = step(at, way);
-        if (legs.empty() || legs.back().dir != way || board::isJunctionCell(legs.back().cells.back().c,
-                                                                            legs.back().cells.back().r))
+        if (legs.empty() || legs.back().dir != way ||
+            board::isJunctionCell(legs.back().cells.back().c, legs.back().cells.back().r))
             legs.push_back({way, {}});
         legs.back().cells.push_back(at);
     }

@@ -17,10 +17,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: spookwick_route C R GOAL_C GOAL_R\n");
         return 2;
     }
-    const Cell start{std::atoi(argv[1]), std::atoi(argv[2])}, goal{std::atoi(argv[3]), std::atoi(argv[4])};
+    const Cell start{std::atoi(argv[1]), std::atoi(argv[2])},
+        goal{std::atoi(argv[3]), std::atoi(argv[4])};
     const std::vector<Leg> legs = plan(start, goal);
     if (legs.empty()) {
-        std::fprintf(stderr, "no way from cell (%d, %d) to cell (%d, %d)\n", start.c, start.r, goal.c, goal.r);
+        std::fprintf(stderr, "no way from cell (%d, %d) to cell (%d, %d)\n", start.c, start.r,
+                     goal.c, goal.r);
         return 1;
     }
     static constexpr char kName[5] = {'-', 'R', 'D', 'L', 'U'};
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     for (const Press& p : presses(start, legs))
-        std::printf("press %c moving %c after %d %d turn %d %d\n", kName[p.dir], kName[p.moving], p.after.c,
-                    p.after.r, p.turnAt.c, p.turnAt.r);
+        std::printf("press %c moving %c after %d %d turn %d %d\n", kName[p.dir], kName[p.moving],
+                    p.after.c, p.after.r, p.turnAt.c, p.turnAt.r);
     return 0;
 }

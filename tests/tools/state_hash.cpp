@@ -116,7 +116,8 @@ struct Look {
 
 }  // namespace
 
-void visitLooks(const Frmhw& frm, const std::function<void(std::string_view, std::uint64_t)>& object) {
+void visitLooks(const Frmhw& frm,
+                const std::function<void(std::string_view, std::uint64_t)>& object) {
     forEachDisplayEntry([&](const auto& entry) {
         Fnv f;
         Look look{f};
@@ -125,7 +126,8 @@ void visitLooks(const Frmhw& frm, const std::function<void(std::string_view, std
     });
 }
 
-void visitFields(const Frmhw& frm, const std::function<void(std::string_view, std::uint64_t)>& field) {
+void visitFields(const Frmhw& frm,
+                 const std::function<void(std::string_view, std::uint64_t)>& field) {
     auto put = [&](std::string_view name, const auto& v) {
         Fnv f;
         add(f, v);
