@@ -14,6 +14,10 @@ if [ "$major" != 14 ]; then
     echo "clang-format $major is not the version the style was applied with (14): skipped" >&2
     exit 77
 fi
+if ! git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    echo "not a git checkout: the sources to check are the ones git tracks" >&2
+    exit 77
+fi
 unformatted=()
 while IFS= read -r -d '' f; do
     clang-format --dry-run --Werror "$f" > /dev/null 2>&1 || unformatted+=("$f")

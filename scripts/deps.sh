@@ -16,7 +16,7 @@ esac
 
 play=(g++ make cmake pkg-config qt6-base-dev libgl-dev libpulse-dev fonts-liberation2)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 clang libclang-rt-14-dev pulseaudio pulseaudio-utils
-      openbox x11-utils x11-xkb-utils libx11-dev)
+      openbox x11-utils x11-xkb-utils libx11-dev clang-format)
 # The browser page: emscripten (with its node), the font tools, the fonts it serves, and GoogleTest's
 # sources for the replay tests under node.
 web=(emscripten python3-fonttools python3-brotli fonts-liberation2 fonts-dejavu-core googletest)
