@@ -186,10 +186,13 @@ try {
     for (const [width, height] of [[320, 480], [480, 320], [360, 640], [640, 360], [414, 896],
                                    [896, 414], [600, 960], [1024, 768], [1366, 1024], [2160, 3840],
                                    [3840, 2160]]) {
+      // The page lays itself out in the animation frame after a resize: wait for that layout,
+      // not only for the new width (the old board may fit the new width already).
+      const layouts = (await state(page)).layouts;
       await page.setViewportSize({ width, height });
-      await page.waitForFunction((w) => window.innerWidth === w &&
-                                   document.getElementById('board').getBoundingClientRect().right <= w + 0.5,
-                                 width, { timeout: 3000 }).catch(() => {});
+      await page.waitForFunction(([w, n]) => window.innerWidth === w &&
+                                   window.spookwick.state().layouts > n,
+                                 [width, layouts], { timeout: 3000 }).catch(() => {});
       await sleep(50);
       const g = await page.evaluate(geometry);
       const bad = [...g.pictures, ...g.buttons].filter((b) => !inView(g, b)).map((b) => b.id);
