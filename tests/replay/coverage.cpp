@@ -1,4 +1,5 @@
 #include "replay/coverage.h"
+#include "vocab/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -145,7 +146,7 @@ void CoverageObserver::before(const Frmhw& f, const Event& e) {
             if (f.Cmdnew.visible) ++c_.newGames;
             break;
         case Event::Kind::Key:
-            if (e.code != 123 || !f.Pic1.enabled || f.gs.gamestarted != 1) break;
+            if (e.code != key::f12 || !f.Pic1.enabled || f.gs.gamestarted != 1) break;
             if (anyOn(f.Tmre)) ++c_.pausesOverObject;
             if (f.Tmrkuolo1.enabled || f.Tmrkuolo2.enabled || f.Tmrkuolo3.enabled ||
                 f.Tmrkuolo4.enabled)
