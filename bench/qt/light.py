@@ -25,7 +25,6 @@ Prints the figures and the ratios paired by round; asserts nothing.
 """
 
 import argparse
-import glob
 import os
 import random
 import statistics
@@ -44,48 +43,12 @@ xgame.SCREEN = (1920, 1080)
 from xgame import Screenshot, button_face, is_magenta, px, start_x_server, stop  # noqa: E402
 from xgame import xdotool  # noqa: E402
 from sound_test import Recorder, SoundServer  # noqa: E402
+from proc_counts import cpu_ns, scaled, wakeups  # noqa: E402
 
 START_BUTTON = (px(5760), px(4680), px(2775), px(495))
 QUIT_BUTTON = (px(13440), px(8880), px(615), px(255))
 COUNTDOWN_S = 3.5
 MONSTERS_OUT_S = 5.0
-
-
-def tasks(pid):
-    return glob.glob("/proc/%d/task/*" % pid)
-
-
-def cpu_ns(pid):
-    total = 0
-    for t in tasks(pid):
-        try:
-            total += int(open(os.path.join(t, "schedstat")).read().split()[0])
-        except (OSError, IndexError, ValueError):
-            pass
-    return total
-
-
-def wakeups(pid):
-    total = 0
-    for t in tasks(pid):
-        try:
-            for line in open(os.path.join(t, "status")):
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                    total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
-
-
-def scaled(box, size):
-    """A box of the board at 1x where a window of this size shows it (see BoardFit)."""
-    w, h = size
-    scale = min(w / 1224.0, h / 632.0)
-    if scale >= 1 and int(scale) / scale >= 0.9:
-        scale = float(int(scale))
-    ox, oy = (w - round(1224 * scale)) // 2, (h - round(632 * scale)) // 2
-    x, y, bw, bh = box
-    return (ox + round(x * scale), oy + round(y * scale), round(bw * scale), round(bh * scale))
 
 
 class Desktop:

@@ -18,7 +18,6 @@ a screen reader.
 """
 
 import argparse
-import glob
 import os
 import random
 import sys
@@ -33,46 +32,18 @@ xgame.SCREEN = (1920, 1080)
 
 from real_window_comfort import (PAUSED_LABEL, QUIT_BUTTON, Desktop, button_face,  # noqa: E402
                                  is_magenta, is_orange, start_shown, xdotool)
-
-
-def cpu_ns(pid):
-    total = 0
-    for stat in glob.glob("/proc/%d/task/*/schedstat" % pid):
-        with open(stat) as f:
-            total += int(f.read().split()[0])
-    return total
-
-
-def wakeups(pid):
-    total = 0
-    for status in glob.glob("/proc/%d/task/*/status" % pid):
-        with open(status) as f:
-            for line in f:
-                if line.startswith("voluntary_ctxt_switches:"):
-                    total += int(line.split()[1])
-    return total
-
-
-def scaled(box, size):
-    """A box of the board at 1x where the window of this size shows it (see BoardFit)."""
-    w, h = size
-    scale = min(w / 1224.0, h / 632.0)
-    if scale >= 1 and int(scale) / scale >= 0.9:
-        scale = float(int(scale))
-    ox, oy = (w - round(1224 * scale)) // 2, (h - round(632 * scale)) // 2
-    x, y, bw, bh = box
-    return (ox + round(x * scale), oy + round(y * scale), round(bw * scale), round(bh * scale))
+from proc_counts import cpu_ns, scaled, wakeups  # noqa: E402
 
 
 def measure(d, seconds, keys=False):
     pid = d.game.pid
-    c0, w0, t0 = cpu_ns(pid), wakeups(pid), time.monotonic()
+    c0, w0, t0 = cpu_ns(pid), wakeups(pid, involuntary=False), time.monotonic()
     rng = random.Random(3)
     while time.monotonic() - t0 < seconds:
         if keys:
             d.key(rng.choice(["Left", "Right", "Up", "Down"]))
         time.sleep(0.4)
-    c1, w1, t1 = cpu_ns(pid), wakeups(pid), time.monotonic()
+    c1, w1, t1 = cpu_ns(pid), wakeups(pid, involuntary=False), time.monotonic()
     return 100.0 * (c1 - c0) / ((t1 - t0) * 1e9), w1 - w0
 
 

@@ -192,7 +192,7 @@ QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
         if (button.isHidden() == c.visible) button.setVisible(c.visible);
     }
     if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
-    pointer_.update(running && !frm_.Lblpause2.visible);
+    pointer_.update(gameOnScreen());
     access_.update(frm_);
     if (session_.clock() == Clock::Live) {
         // Counted from now, after the painting above.
@@ -206,6 +206,9 @@ QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
     return changed;
 }
 
+// A game runs and is not paused (the countdown and the boy's death count): the pointer may hide.
+bool GameWindow::gameOnScreen() const { return frm_.Cmdquit.visible && !frm_.Lblpause2.visible; }
+
 void GameWindow::deliverKey(int keyCode, int shift) {
     apply(session_.key(keyCode, shift, wall_.elapsed()));
 }
@@ -217,7 +220,7 @@ void GameWindow::changeEvent(QEvent* event) {
         event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized);
     if (lostFocus || minimised) apply(session_.pauseWhileAway(wall_.elapsed()));
     if (event->type() == QEvent::WindowStateChange) {
-        pointer_.update(frm_.Cmdquit.visible && !frm_.Lblpause2.visible);
+        pointer_.update(gameOnScreen());
     }
 }
 

@@ -63,6 +63,7 @@ private:
     void layOut();  // places the board, the buttons and the key target at the present size
     bool handleKey(const QKeyEvent& key);
     void deliverKey(int keyCode, int shift);
+    bool gameOnScreen() const;
     void openHelp();  // F1: pauses play as looking away would, then shows the help window
     // Does what the session answered: sounds, repaint, buttons, wake. Returns the board region
     // invalidated.

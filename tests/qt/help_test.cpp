@@ -22,22 +22,18 @@
 #include "tools/player_bot.h"
 #include "tools/state_hash.h"
 #include "vocab/key_codes.h"
+#include "situations.h"
 
 namespace spookwick {
 namespace {
+
+using testing::toPlay;
 
 using testkit::Action;
 using testkit::deliver;
 using testkit::PlayerBot;
 using testkit::stateHash;
 using testkit::Temperament;
-
-void toPlay(Frmhw& f) {
-    f.Cmdstart_Click();
-    f.advance(3000);
-    f.Pic1_KeyDown(key::left, 0);
-    f.advance(600);
-}
 
 struct Moment {
     const char* name;

@@ -13,22 +13,13 @@
 #include "qt/game_window.h"
 #include "qt_app.h"
 #include "vocab/key_codes.h"
+#include "situations.h"
 
 namespace spookwick {
 namespace {
 
-QScreen* screenNamed(const char* name) {
-    for (QScreen* s : QGuiApplication::screens())
-        if (s->name() == QLatin1String(name)) return s;
-    return nullptr;
-}
-
-void toPlay(Frmhw& f) {
-    f.Cmdstart_Click();
-    f.advance(3000);
-    f.Pic1_KeyDown(key::left, 0);
-    f.advance(600);
-}
+using testing::screenNamed;
+using testing::toPlay;
 
 class PointerTest : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 // of offscreen_screens.json unless the caller chose another.
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace spookwick::testing {
 
@@ -19,6 +21,13 @@ inline QApplication& qtApp() {
     }
     static QApplication* app = new QApplication(argc, argv);  // lives until the process ends
     return *app;
+}
+
+// The screen of that name (one of offscreen_screens.json's), or null where there is none.
+inline QScreen* screenNamed(const char* name) {
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->name() == QLatin1String(name)) return s;
+    return nullptr;
 }
 
 }  // namespace spookwick::testing

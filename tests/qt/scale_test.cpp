@@ -28,11 +28,7 @@
 namespace spookwick {
 namespace {
 
-QScreen* screenNamed(const char* name) {
-    for (QScreen* s : QGuiApplication::screens())
-        if (s->name() == QLatin1String(name)) return s;
-    return nullptr;
-}
+using testing::screenNamed;
 
 // The screens of tests/qt/offscreen_screens.json; a test that needs them skips without them.
 bool haveTestScreens() {

@@ -19,9 +19,12 @@
 #include "qt/game_window.h"
 #include "tools/state_hash.h"
 #include "vocab/key_codes.h"
+#include "situations.h"
 
 namespace spookwick {
 namespace {
+
+using testing::toPlay;
 
 using testkit::stateHash;
 
@@ -54,13 +57,6 @@ struct Moment {
     void (*reach)(Frmhw&);
     bool pauses;  // F12 would pause now
 };
-
-void toPlay(Frmhw& f) {
-    f.Cmdstart_Click();
-    f.advance(3000);
-    f.Pic1_KeyDown(key::left, 0);
-    f.advance(600);
-}
 
 const Moment kMoments[] = {
     {"title", [](Frmhw&) {}, false},

@@ -31,6 +31,7 @@
 #include "qt/game_window.h"
 #include "tools/state_hash.h"
 #include "vocab/key_codes.h"
+#include "situations.h"
 
 namespace spookwick {
 namespace {
@@ -333,10 +334,7 @@ TEST(WindowWallClock, AStalledLoopIsNotReplayedInABurst) {
 void showKeysLeaking(Frmhw& frm) { frm.Imgplayer.picture = frm.Imgpelaaja4.picture; }
 
 void playing(Frmhw& frm) {
-    frm.Cmdstart_Click();
-    frm.advance(3000);
-    frm.Pic1_KeyDown(key::left, 0);
-    frm.advance(600);
+    testing::toPlay(frm);
     showKeysLeaking(frm);
 }
 

@@ -7,12 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 ./web.sh build/web build/web-wasm > /dev/null
 npm_dir=build/web-npm
-mkdir -p "$npm_dir"
-if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
-   [ ! -d "$npm_dir/node_modules/lighthouse" ]; then
-    cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
-    (cd "$npm_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund > /dev/null)
-fi
+tests/web/npm_install.sh "$npm_dir" --dev
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 TMPDIR=$runtime HOME=$runtime SPOOKWICK_NPM_DIR=$npm_dir node tests/web/audit.mjs build/web "${1:-3}"

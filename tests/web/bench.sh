@@ -27,10 +27,5 @@ echo "gzip -9: spookwick.wasm $wasm + spookwick.js $js = $((wasm + js)) bytes;" 
      "everything served, each file gzipped, $total bytes"
 
 npm_dir=build/web-npm
-mkdir -p "$npm_dir"
-if ! cmp -s tests/web/package-lock.json "$npm_dir/package-lock.json" ||
-   [ ! -d "$npm_dir/node_modules/playwright-core" ]; then
-    cp tests/web/package.json tests/web/package-lock.json "$npm_dir/"
-    (cd "$npm_dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund > /dev/null)
-fi
+tests/web/npm_install.sh "$npm_dir"
 SPOOKWICK_NPM_DIR=$npm_dir node tests/web/perf.mjs build/web "${1:-10}"

@@ -4,10 +4,10 @@
 // (spookwick_desktop_frame); OUT_DIR gets the screenshots. Serves the folder itself on a free port
 // and stops its server and browser at the end. Exit 0 pass, 1 fail, 77 no browser.
 
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { chromiumPath, compare, launch, rgb, serve } from './harness.mjs';
+import { checks, chromiumPath, compare, launch, rgb, serve, sleep, state, waitFor } from './harness.mjs';
 
 const [site, reference, out] = process.argv.slice(2);
 if (!site || !reference || !out) {
@@ -22,24 +22,7 @@ if (!executable) {
 }
 
 const W = 1224, H = 632, HELP = 22;
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  if (!ok) ++failures;
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitFor(page, predicate, arg, timeout = 8000) {
-  try {
-    await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-const state = (page) => page.evaluate(() => window.spookwick.state());
+const { check, finish } = checks(out);
 
 // What the page asks of Web Audio, counted beside the page's own account of its sound: audio
 // contexts made and buffer sources started, with their lengths.
@@ -370,5 +353,4 @@ try {
   if (browser) await browser.close();
   await server.close();
 }
-writeFileSync(path.join(out, 'result.txt'), failures ? `${failures} failed\n` : 'passed\n');
-process.exit(failures ? 1 : 0);
+finish();

@@ -15,7 +15,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 
-import { chromiumPath, compare, launch, rgb, serve } from './harness.mjs';
+import { checks, chromiumPath, compare, launch, rgb, serve, sleep, state, waitFor } from './harness.mjs';
 
 const require = createRequire(path.resolve(process.env.SPOOKWICK_NPM_DIR || process.cwd(), 'x.js'));
 const { AxeBuilder } = require('@axe-core/playwright');
@@ -33,21 +33,7 @@ if (!executable) {
 }
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
-  if (!ok) ++failures;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-async function waitFor(page, predicate, arg, timeout = 8000) {
-  try {
-    await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
-    return true;
-  } catch {
-    return false;
-  }
-}
-const state = (page) => page.evaluate(() => window.spookwick.state());
+const { check, finish } = checks(out);
 
 const DEVICES = [
   { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, touch: true },
@@ -479,5 +465,4 @@ try {
   if (browser) await browser.close();
   for (const s of servers) await s.close();
 }
-writeFileSync(path.join(out, 'result.txt'), failures ? `${failures} failed\n` : 'passed\n');
-process.exit(failures ? 1 : 0);
+finish();

@@ -5,7 +5,7 @@
 // at the chromium on PATH (Debian's), so the tests run the browser the machine has.
 
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -52,6 +52,37 @@ export function serve(folder, { gzip = false } = {}) {
     });
   });
 }
+
+// The browser tests' checks: each prints one line, "ok" or "FAIL", and the failures are counted
+// for the exit status and the result file.
+export function checks(out) {
+  let failures = 0;
+  return {
+    check(ok, what, detail = '') {
+      console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+      if (!ok) ++failures;
+    },
+    finish() {
+      writeFileSync(path.join(out, 'result.txt'), failures ? `${failures} failed\n` : 'passed\n');
+      process.exit(failures ? 1 : 0);
+    },
+  };
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Whether the predicate comes true in the page within `timeout` ms.
+export async function waitFor(page, predicate, arg, timeout = 8000) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// The page's own account of the game (score, lives, pause, wakes, frames, ...).
+export const state = (page) => page.evaluate(() => window.spookwick.state());
 
 export function chromiumPath() {
   for (const dir of (process.env.PATH || '').split(':')) {

@@ -1,0 +1,17 @@
+#pragma once
+// The moments of a game the window tests put the model in.
+
+#include "core/frmhw.h"
+#include "vocab/key_codes.h"
+
+namespace spookwick::testing {
+
+// Start, the countdown, one step left: play runs, not paused.
+inline void toPlay(Frmhw& f) {
+    f.Cmdstart_Click();
+    f.advance(3000);
+    f.Pic1_KeyDown(key::left, 0);
+    f.advance(600);
+}
+
+}  // namespace spookwick::testing
