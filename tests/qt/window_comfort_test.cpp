@@ -303,6 +303,8 @@ TEST_F(ComfortTest, AccessKeysWorkWhateverTheLayout) {
             QPushButton* b = button(window, c.pressed);
             EXPECT_TRUE(b->isHidden()) << c.pressed << " was not pressed";
         } else {
+            // The key reaches the model as every key does (the boy's picture), and presses nothing.
+            markKeys(frm);
             EXPECT_EQ(stateHash(frm), before) << "the key changed the game";
         }
     }
