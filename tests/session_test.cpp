@@ -289,11 +289,12 @@ TEST(GameSession, TheKeyPolicyActsOnEachKeyAtEachMoment) {
         {M::Play, {key::f11, 0, true}, P::Play, 0, false},
         {M::Play, {key::f1}, P::Paused, kOpenHelp, false},
         {M::Title, {key::f1}, P::Title, kOpenHelp, false},
+        {M::Play, {key::f11 - 1}, P::Play, 0, true},  // F10: the platform's too
         // The access keys click their buttons, where shown.
         {M::Title, {S, alt}, P::Countdown, 0, false},
         {M::Title, {S, alt | key::shiftKey}, P::Countdown, 0, false},
         {M::Title, {S, alt | ctrl}, P::Title, 0, true},
-        {M::Title, {S}, P::Title, 0, false},
+        {M::Title, {S}, P::Title, 0, true},
         {M::Play, {Q, alt}, P::Over, 0, false},
         {M::Countdown, {Q, alt}, P::Over, 0, false},
         {M::Over, {N, alt}, P::Title, 0, false},
@@ -309,7 +310,7 @@ TEST(GameSession, TheKeyPolicyActsOnEachKeyAtEachMoment) {
         {M::Countdown, {key::enter}, P::Countdown, 0, false},
         {M::Paused, {key::tab}, P::Paused, 0, false},
         {M::Play, {key::left, 0, true}, P::Play, 0, false},
-        {M::Play, {A}, P::Play, 0, false},
+        {M::Play, {A}, P::Play, 0, true},  // a key for the model and the platform
     };
     for (const Case& c : cases) {
         Live g;
@@ -327,6 +328,13 @@ TEST(GameSession, TheKeyPolicyActsOnEachKeyAtEachMoment) {
         EXPECT_EQ(g.session.muted() != mutedBefore, c.muteFlips);
         EXPECT_EQ(out.gameHasFocus, g.frm.Cmdquit.visible);
     }
+    // A front-end with no help of its own (the page) leaves F1 to its platform, and no pause.
+    Live g;
+    reach(g, Moment::Play);
+    const SessionOutput& out = g.session.key({key::f1}, g.real += 10);
+    EXPECT_EQ(out.actions, 0u);
+    EXPECT_TRUE(out.platformToo);
+    EXPECT_EQ(out.phase, Phase::Play);
 }
 
 // Every key reaches the model after its own action, so every key ends the respawn picture; the

@@ -122,7 +122,7 @@ void GameSession::actOn(const Control& control, bool repeat) {
         case KeyAction::FullScreen: pending_ |= kToggleFullScreen; break;
         case KeyAction::Help:
             if (!hasHelp_) {
-                platformToo_ = true;
+                break;  // no help of its own: F1 is a key like any other
             } else if (helpOpen()) {
                 pending_ |= kCloseHelp;
                 away_ &= ~static_cast<unsigned>(Away::Help);
@@ -149,17 +149,15 @@ const SessionOutput& GameSession::key(KeyPress press, std::int64_t realNow) {
         // A control's repeat does nothing at all; its first press goes on to the model below.
         if (press.repeat) return afterEvent(realNow);
     }
-    // Keys that work the platform's own controls off play: Tab moves the focus, Space and Enter
-    // press the focused button. While a game runs no button holds the focus, and they are keys
-    // for the model only.
+    // The game claims its controls, and while a game runs the keys that would work the
+    // platform's own controls: Tab would move the focus, Space and Enter press the focused
+    // button. Every other key is the platform's as well (a browser's F5, a window menu's Alt+F),
+    // and reaches the model too.
     const bool buttonKey =
         press.code == key::tab || press.code == key::space || press.code == key::enter;
-    if (buttonKey && !running()) platformToo_ = true;
-    // Alt with a letter that is no access key, and Ctrl or Alt combinations in general, are the
-    // platform's (a window menu, the browser's shortcuts) as well as the model's.
-    if (control == nullptr && (press.shift & (key::ctrlKey | key::altKey)) != 0) {
-        platformToo_ = true;
-    }
+    const bool claimed = (control != nullptr && (control->action != KeyAction::Help || hasHelp_)) ||
+                         (buttonKey && running());
+    platformToo_ = !claimed;
     const bool pause = control != nullptr && control->action == KeyAction::Pause;
     frm_.Pic1_KeyDown(pause ? key::f12 : press.code, press.shift);
     return afterEvent(realNow);
@@ -230,6 +228,11 @@ const SessionOutput& GameSession::afterEvent(std::int64_t realNow) {
     out_.sounds.clear();
     if (soundOutput_ && !muted_) {
         for (Cue cue : cues_) out_.sounds.push_back(picker_.pick(cue));
+    }
+    out_.soundOrders.clear();
+    if (plan_.ready()) {
+        if (pending_ & kStopSounds) plan_.stopAll(realNow, out_.soundOrders);
+        plan_.play(out_.sounds, realNow, out_.soundOrders);
     }
     // 3. The frame.
     out_.boxes.clear();

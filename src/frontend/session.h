@@ -39,12 +39,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/frmhw.h"
 #include "frontend/controls.h"
 #include "frontend/display_diff.h"
 #include "frontend/game_clock.h"
+#include "frontend/sound_plan.h"
 #include "sound/cue_sounds.h"
 #include "sound/cues.h"
 #include "vocab/random_source.h"
@@ -102,8 +104,11 @@ struct SessionOutput {
     unsigned actions = 0;      // Action bits
     bool platformToo = false;  // a key the platform may also act on (Tab moves the focus off play)
     std::vector<CueSound> sounds;  // to play, in order
-    std::vector<PixelBox> boxes;   // to repaint; with backChanged the whole client area instead
-    bool backChanged = false;      // the back colour changed: the fixed picture is to be made again
+    // The same sounds as the mixing rules plan them, for a front-end that has the session plan
+    // its mixing (planSounds); empty otherwise.
+    std::vector<SoundOrder> soundOrders;
+    std::vector<PixelBox> boxes;  // to repaint; with backChanged the whole client area instead
+    bool backChanged = false;     // the back colour changed: the fixed picture is to be made again
     std::vector<ButtonChange> buttons;  // the shown ones first
     bool gameHasFocus = false;          // a game runs: no button may hold the keyboard focus
     Phase phase = Phase::Title;
@@ -166,6 +171,12 @@ public:
 
     // Whether the front-end has an audio output; without one no sounds are picked.
     void setSoundOutput(bool on) { soundOutput_ = on; }
+    // An output that only carries sound: the session plans its mixing from the bank's lengths in
+    // samples at `rate`, and answers soundOrders.
+    void planSounds(std::vector<std::int32_t> lengths, int rate) {
+        plan_.setSounds(std::move(lengths), rate);
+        soundOutput_ = true;
+    }
     // Sound off and on, as M does, for a front-end's sound button: an event like the others,
     // whose answer's kStopSounds asks the front-end to stop what plays.
     const SessionOutput& mute(std::int64_t realNow);
@@ -212,6 +223,7 @@ private:
     DisplayDiff diff_;
     CueWatcher watcher_;
     CueSoundPicker picker_;
+    SoundPlan plan_;
     std::vector<Cue> cues_;
     bool soundOutput_ = false;
     bool muted_ = false;

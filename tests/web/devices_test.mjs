@@ -292,7 +292,8 @@ try {
     await page.tap('#pause');
     check(await waitFor(page, () => !window.spookwick.state().paused, null, 1000), 'phone: the pause button resumes');
     await page.tap('#sound');
-    check((await state(page)).muted && await page.textContent('#sound') === 'Sound off',
+    check((await state(page)).muted && await page.getAttribute('#sound', 'aria-pressed') === 'false' &&
+          await page.textContent('#sound') === 'Sound',
           'phone: the sound button turns the sound off, as M does');
     check(errors.length === 0, 'phone: no error or warning in the console', errors.join(' | '));
     await context.close();
