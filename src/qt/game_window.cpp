@@ -11,7 +11,7 @@
 
 #include "frontend/controls.h"
 #include "qt/art_image.h"
-#include "qt/key_codes.h"
+#include "qt/qt_keys.h"
 #include "vocab/key_codes.h"
 
 namespace spookwick {
@@ -42,17 +42,6 @@ QIcon windowIconFromArt() {
         icon.addPixmap(QPixmap::fromImage(iconImage(size)));
     }
     return icon;
-}
-
-// The game's vocabulary for a key Qt reports: its code, the Latin letter whatever the layout (so
-// that M, P and the access keys sit where the player's keyboard prints them), the shift state and
-// whether it repeats. Everything else about the key is the session's to decide.
-KeyPress gameKey(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers m = key.modifiers();
-    const int letter = latinLetter(key.key(), key.nativeScanCode(), key.nativeVirtualKey());
-    return {letter != 0 ? letter : gameKeyCode(key.key()),
-            gameShiftState(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier),
-            key.isAutoRepeat()};
 }
 
 }  // namespace
@@ -263,7 +252,7 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::ShortcutOverride) {
         // The access keys are the session's: taken as keys, not as Qt's mnemonics, so that the
         // session clicks the button and the model sees the key, as it sees every other.
-        const KeyPress press = gameKey(static_cast<const QKeyEvent&>(*event));
+        const KeyPress press = keyPressOf(static_cast<const QKeyEvent&>(*event));
         if ((press.shift & key::altKey) && controlFor(press.code, press.shift) != nullptr) {
             event->accept();
             return true;
@@ -272,7 +261,7 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     const SessionOutput& out =
-        session_.key(gameKey(static_cast<const QKeyEvent&>(*event)), wall_.elapsed());
+        session_.key(keyPressOf(static_cast<const QKeyEvent&>(*event)), wall_.elapsed());
     const bool platformToo = out.platformToo;
     carryOut(out);
     return !platformToo;

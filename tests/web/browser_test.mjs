@@ -375,6 +375,26 @@ try {
   await hide(false);
   check(await waitFor(page, () => window.spookwick.state().playing, null, 5000) &&
         !(await state(page)).paused, 'shown again before the countdown ends: play runs on');
+  // The page's translation hands the session each control's key: its code, shift state, repeat.
+  const translated = await page.evaluate(async () => {
+    const { gameCode, shiftState } = await import('./js/input.js');
+    const { KEY } = await import('./js/records.js');
+    const letter = (c) => c.charCodeAt(0);
+    const cases = [
+      [{ key: 'ArrowLeft', code: 'ArrowLeft' }, KEY.left], [{ key: 'F12', code: 'F12' }, KEY.f12],
+      [{ key: 'p', code: 'KeyP' }, letter('P')], [{ key: 'Pause', code: 'Pause' }, KEY.pause],
+      [{ key: 'm', code: 'KeyM' }, letter('M')], [{ key: 'F11', code: 'F11' }, KEY.f11],
+      [{ key: 'F1', code: 'F1' }, KEY.f1], [{ key: 's', code: 'KeyS', altKey: true }, letter('S'), 4],
+      [{ key: 'й', code: 'KeyQ', altKey: true }, letter('Q'), 4],
+      [{ key: 'n', code: 'KeyN', altKey: true, shiftKey: true }, letter('N'), 5],
+      [{ key: ' ', code: 'Space' }, KEY.space], [{ key: 'Enter', code: 'Enter' }, KEY.enter],
+    ];
+    return cases.filter(([init, code, shift = 0]) => {
+      const e = new KeyboardEvent('keydown', init);
+      return gameCode(e) !== code || shiftState(e) !== shift;
+    }).map(([init]) => init.key);
+  });
+  check(translated.length === 0, 'the page hands the session each control\'s key', translated.join());
   // One call across the page's boundary per event.
   const callsBefore = (await state(page)).calls;
   await page.keyboard.press('ArrowLeft');

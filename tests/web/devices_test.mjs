@@ -227,6 +227,12 @@ try {
     const cdp = await context.newCDPSession(page);
     await page.tap('#Cmdstart');
     check(await waitFor(page, () => window.spookwick.state().playing, null, 6000), 'phone: the game starts');
+    // Started by a tap, with a keyboard attached: Space and Enter in play press nothing.
+    const tapFocus = await page.evaluate(() => document.activeElement.tagName);
+    for (const k of ['Space', 'Enter']) await page.keyboard.press(k);
+    await sleep(100);
+    check((await state(page)).playing && tapFocus !== 'BUTTON' && await page.isVisible('#Cmdquit'),
+          'phone: after a tap on Start, Space and Enter in play press nothing', tapFocus);
     const held = await waitFor(page, () => window.spookwick.state().screenLock.held, null, 2000);
     const lockInPlay = (await state(page)).screenLock;
     check(lockInPlay.want && lockInPlay.requests === 1 && (held || !await page.evaluate(() => 'wakeLock' in navigator)),
