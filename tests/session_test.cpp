@@ -72,6 +72,13 @@ TEST(GameSession, AStallIsCaughtUpOnlyToTheBoundAndPlayRunsOnFromThere) {
     // A key or a click between two wakes first brings the game up to the wall clock.
     g.key(key::f12, 20);
     EXPECT_EQ(g.frm.now(), g.real - dropped);
+    // So does every other event: looking away and back, the sound button.
+    g.session.away(Away::Window, g.real += 25);
+    EXPECT_EQ(g.frm.now(), g.real - dropped);
+    g.session.back(Away::Window, g.real += 25);
+    EXPECT_EQ(g.frm.now(), g.real - dropped);
+    g.session.mute(g.real += 25);
+    EXPECT_EQ(g.frm.now(), g.real - dropped);
     g.click(Command::Quit, 15);
     EXPECT_EQ(g.frm.now(), g.real - dropped);
 }
