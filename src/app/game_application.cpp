@@ -12,9 +12,11 @@ GameApplication::GameApplication(int& argc, char** argv) : QApplication(argc, ar
     connect(&patience_, &QTimer::timeout, this, [this] { giveHeldKeys(); });
 }
 
+// The bridge's copy of a key is made from the key's own fields; not its modifiers, which Qt
+// reports for a press of a modifier key itself (Alt, Shift) with that key's own flag turned.
 bool GameApplication::same(const QKeyEvent& a, const QKeyEvent& b) {
     return a.type() == b.type() && a.key() == b.key() && a.nativeScanCode() == b.nativeScanCode() &&
-           a.isAutoRepeat() == b.isAutoRepeat() && a.modifiers() == b.modifiers();
+           a.isAutoRepeat() == b.isAutoRepeat() && a.text() == b.text();
 }
 
 void GameApplication::goStraight() {
@@ -61,7 +63,7 @@ bool GameApplication::notify(QObject* receiver, QEvent* event) {
         for (auto h = held_.begin(); h != held_.end(); ++h) {
             if (!same(*h->copy, keyEvent)) continue;
             const bool given = h->given;
-            held_.erase(held_.begin(), h + 1);
+                    held_.erase(held_.begin(), h + 1);
             if (given) return true;
             break;
         }

@@ -15,7 +15,7 @@ the game run with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
 Prints the time from each F12 to the pause on the screen, in each state, and the time to the
 first frame with each part frozen. Everything the test starts it stops, by process id.
 
-Usage: real_window_buses.py PATH/TO/spookwick [--measure]
+Usage: sick_buses_test.py PATH/TO/spookwick [--measure]
 With --measure it only prints the figures (for an older build that fails the checks).
 Exit status 0 pass, 1 fail, 77 skip (no Xvfb, dbus-daemon, the AT-SPI bus launcher or pyatspi).
 """
@@ -29,7 +29,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt"))
 from xgame import (BUS_LAUNCHER, CLIENT, SKIP, AccessibilityBuses, Failure, Grabber,  # noqa: E402
                    button_face, find_game_window, is_green, px, start_x_server, stop, xdotool)
 
