@@ -203,7 +203,9 @@ def pause_times(g, count):
     return times
 
 
-def play_case(game_path, folder, problems, measure):
+def play_case(game_path, folder, fault, problems):
+    """A game in play, F12 pressed with healthy buses and then with the registry frozen or the
+    accessibility bus gone (`fault`), each in a game of its own."""
     server, display = start_x_server()
     listener = None
     try:
@@ -222,31 +224,30 @@ def play_case(game_path, folder, problems, measure):
                 if g.until(BOY_BOX, boy_shown, 10) is None:
                     raise Failure("play did not begin within 10 s of Alt+S")
                 time.sleep(0.3)
-                figures = {"healthy": pause_times(g, 5)}
-                before = len(g.lines())
-                os.kill(parts.registry, signal.SIGSTOP)
-                figures["registry frozen"] = pause_times(g, 10)
-                os.kill(parts.registry, signal.SIGCONT)
-                frozen_lines = g.lines()[before:]
-                before = len(g.lines())
-                os.kill(parts.bus, signal.SIGKILL)
-                time.sleep(0.5)
-                figures["bus gone"] = pause_times(g, 10)
-                gone_lines = g.lines()[before:]
-                for state, ms in figures.items():
+                healthy = pause_times(g, 5)
+                healthy_lines = g.lines()
+                if fault == "registry frozen":
+                    os.kill(parts.registry, signal.SIGSTOP)
+                else:
+                    os.kill(parts.bus, signal.SIGKILL)
+                    time.sleep(0.5)
+                try:
+                    faulty = pause_times(g, 10)
+                finally:
+                    if fault == "registry frozen":
+                        os.kill(parts.registry, signal.SIGCONT)
+                lines = g.lines()[len(healthy_lines):]
+                for state, ms in (("healthy", healthy), (fault, faulty)):
                     print("     key to pause, %-15s median %4.0f ms, most %4.0f ms (%d presses)"
                           % (state, statistics.median(ms), max(ms), len(ms)))
-                print("     stderr while frozen (%d lines): %r" % (len(frozen_lines),
-                                                                 frozen_lines[:4]))
-                print("     stderr with the bus gone (%d lines): %r" % (len(gone_lines),
-                                                                      gone_lines[:4]))
-                # 20 presses and releases each: Qt's bridge printed a line for most of them.
-                if len(frozen_lines) > 4:
-                    problems.append("registry frozen: %d lines on stderr for 20 key presses: %r"
-                                    % (len(frozen_lines), frozen_lines[:6]))
-                if len(gone_lines) > 4:
-                    problems.append("bus gone: %d lines on stderr for 20 key presses: %r"
-                                    % (len(gone_lines), gone_lines[:6]))
+                print("     stderr, %s (%d lines): %r" % (fault, len(lines), lines[:4]))
+                extra = [l for l in healthy_lines if not l.startswith("spookwick: no sound")]
+                if extra:
+                    problems.append("healthy buses: lines on stderr: %r" % extra[:4])
+                # 20 presses and releases: Qt's bridge printed a line for each of them.
+                if len(lines) > 3:
+                    problems.append("%s: %d lines on stderr for 10 presses of F12: %r"
+                                    % (fault, len(lines), lines[:6]))
                 if g.process.poll() is not None:
                     problems.append("the game exited with status %d" % g.process.returncode)
             finally:
@@ -279,7 +280,8 @@ def main():
         for part in ("session", "launcher", "bus", "registry"):
             start_case(game_path, folder, part, problems, measure)
         print("play:")
-        play_case(game_path, folder, problems, measure)
+        for fault in ("registry frozen", "bus gone"):
+            play_case(game_path, folder, fault, problems)
     except Failure as e:
         problems.append(str(e))
     finally:
