@@ -49,7 +49,8 @@ std::optional<SocketAddress> unixAddress(std::string_view list) {
             entry = comma == std::string_view::npos ? std::string_view() : entry.substr(comma + 1);
             for (const bool abstract : {false, true}) {
                 const std::string_view key = abstract ? "abstract=" : "path=";
-                if (pair.starts_with(key)) return SocketAddress{unescape(pair.substr(key.size())), abstract};
+                if (pair.starts_with(key))
+                    return SocketAddress{unescape(pair.substr(key.size())), abstract};
             }
         }
     }
@@ -60,8 +61,8 @@ std::optional<SocketAddress> unixAddress(std::string_view list) {
 class Message {
 public:
     Message(std::uint32_t serial, std::string_view destination, std::string_view path,
-            std::string_view interface, std::string_view member, std::optional<std::string_view> arg,
-            bool noAutoStart) {
+            std::string_view interface, std::string_view member,
+            std::optional<std::string_view> arg, bool noAutoStart) {
         std::string body;
         if (arg) {
             putU32(body, static_cast<std::uint32_t>(arg->size()));
@@ -69,9 +70,9 @@ public:
             body += '\0';
         }
         bytes_ += 'l';
-        bytes_ += '\1';                            // a method call
-        bytes_ += noAutoStart ? '\2' : '\0';       // flags
-        bytes_ += '\1';                            // protocol version
+        bytes_ += '\1';                       // a method call
+        bytes_ += noAutoStart ? '\2' : '\0';  // flags
+        bytes_ += '\1';                       // protocol version
         putU32(bytes_, static_cast<std::uint32_t>(body.size()));
         putU32(bytes_, serial);
         putU32(bytes_, 0);  // the header fields' length, set below
@@ -181,7 +182,8 @@ public:
               std::optional<Reply>& reply) {
         deadline_ = Clock::now() + patience_;
         const std::uint32_t serial = ++serial_;
-        if (!send(Message(serial, destination, path, interface, member, arg, noAutoStart).bytes())) {
+        if (!send(
+                Message(serial, destination, path, interface, member, arg, noAutoStart).bytes())) {
             return Step::Silent;
         }
         for (;;) {
@@ -201,8 +203,8 @@ public:
 private:
     bool wait(short events) {
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline_ - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
             if (left.count() <= 0) return false;
             pollfd p{fd_, events, 0};
             const int n = ::poll(&p, 1, static_cast<int>(left.count()));

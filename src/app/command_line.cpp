@@ -224,8 +224,8 @@ CommandLine readCommandLine(int argc, char** argv) {
         } else if (known->value != Value::None) {
             if (i + 1 >= argc) {
                 line.action = CommandLine::Action::Refuse;
-                line.refusal = std::string(kProgram) + ": option '" + printable(argument) +
-                               "' needs a value";
+                line.refusal =
+                    std::string(kProgram) + ": option '" + printable(argument) + "' needs a value";
                 break;
             }
             value = argv[++i];
@@ -288,7 +288,8 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    return std::string(kProgram) + " " SPOOKWICK_VERSION
+    return std::string(kProgram) +
+           " " SPOOKWICK_VERSION
            "\n"
            "Copyright (C) 2026 the Spookwick developers\n"
            "License Expat (the MIT licence): see /usr/share/doc/spookwick/copyright.\n"

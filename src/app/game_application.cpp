@@ -63,7 +63,7 @@ bool GameApplication::notify(QObject* receiver, QEvent* event) {
         for (auto h = held_.begin(); h != held_.end(); ++h) {
             if (!same(*h->copy, keyEvent)) continue;
             const bool given = h->given;
-                    held_.erase(held_.begin(), h + 1);
+            held_.erase(held_.begin(), h + 1);
             if (given) return true;
             break;
         }

@@ -255,9 +255,8 @@ void checkBuses() {
     if (session.isEmpty() && !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus")) {
         session = "unix:path=" + runtime + "/bus";  // where libdbus looks when it is not set
     }
-    const spookwick::BusReport report =
-        spookwick::probeBuses(session.toStdString(), qgetenv("AT_SPI_BUS_ADDRESS").toStdString(),
-                              kBusPatience);
+    const spookwick::BusReport report = spookwick::probeBuses(
+        session.toStdString(), qgetenv("AT_SPI_BUS_ADDRESS").toStdString(), kBusPatience);
     const std::string silent = report.silentPart();
     if (silent.empty()) return;
     if (report.session == spookwick::BusAnswer::Silent) {
@@ -265,8 +264,10 @@ void checkBuses() {
     } else {
         qputenv("AT_SPI_BUS_ADDRESS", kNoBus);
     }
-    std::fprintf(stderr, "spookwick: %s does not answer; playing on without the screen reader's "
-                 "bridge\n", silent.c_str());
+    std::fprintf(stderr,
+                 "spookwick: %s does not answer; playing on without the screen reader's "
+                 "bridge\n",
+                 silent.c_str());
 }
 
 // Once the application runs, every message of Qt and the libraries under it passes the limiter.
@@ -286,7 +287,8 @@ void printLimited(const QString& line) {
     std::vector<std::string> lines;
     {
         const std::lock_guard<std::mutex> hold(limiterLock);
-        lines = limiter.take(line.toLocal8Bit().toStdString(), spookwick::MessageLimiter::Clock::now());
+        lines =
+            limiter.take(line.toLocal8Bit().toStdString(), spookwick::MessageLimiter::Clock::now());
     }
     for (const std::string& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
 }
@@ -323,11 +325,14 @@ void applyGeometry(QWidget& window, const spookwick::CommandLine& line) {
     if (g.x) {
         askedAt = {g.xFromRight ? whole.right() + 1 - size.width() - *g.x : whole.x() + *g.x,
                    g.yFromBottom ? whole.bottom() + 1 - size.height() - *g.y : whole.y() + *g.y};
-        at = {std::clamp(askedAt.x(), area.x(), std::max(area.x(), area.right() + 1 - size.width())),
-              std::clamp(askedAt.y(), area.y(), std::max(area.y(), area.bottom() + 1 - size.height()))};
+        at = {
+            std::clamp(askedAt.x(), area.x(), std::max(area.x(), area.right() + 1 - size.width())),
+            std::clamp(askedAt.y(), area.y(),
+                       std::max(area.y(), area.bottom() + 1 - size.height()))};
     }
     if (size != asked || at != askedAt) {
-        std::fprintf(stderr, "spookwick: the geometry '%s' does not fit the screen (%dx%d); using "
+        std::fprintf(stderr,
+                     "spookwick: the geometry '%s' does not fit the screen (%dx%d); using "
                      "%dx%d+%d+%d\n",
                      spookwick::printable(line.geometryText).c_str(), area.width(), area.height(),
                      size.width(), size.height(), at.x() - whole.x(), at.y() - whole.y());

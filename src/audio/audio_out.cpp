@@ -52,7 +52,8 @@ std::atomic<bool> toldNoSound{false};
 std::atomic<bool> toldSlow{false};
 
 Clock::time_point fromNanoseconds(std::int64_t ns) {
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
 }
 
 }  // namespace
@@ -90,9 +91,7 @@ struct AudioOut::Engine {
 
     explicit Engine(AudioOut& o) : out(o) {}
 
-    void report() {
-        out.connected_.store(contextReady, std::memory_order_relaxed);
-    }
+    void report() { out.connected_.store(contextReady, std::memory_order_relaxed); }
 
     void closeStream() {
         if (stream) {
@@ -265,7 +264,8 @@ struct AudioOut::Engine {
         }
         lastFill = now;
         startDue(now);
-        if (!mixer.idle() && !timingInFlight && now - timingAsked > std::chrono::milliseconds(500)) {
+        if (!mixer.idle() && !timingInFlight &&
+            now - timingAsked > std::chrono::milliseconds(500)) {
             // The round trip is measured again while sound plays, for the budget and the line.
             timingAsked = now;
             pa_operation* asked = pa_stream_update_timing_info(stream, &Engine::onTiming, this);
@@ -324,7 +324,8 @@ struct AudioOut::Engine {
         if (dead) return;
         if (!context && (!attempted || Clock::now() - lastAttempt >= kRetry)) connect();
         if (!context || dead) return;  // no server; try again later
-        if (pending.size() >= static_cast<std::size_t>(Mixer::kVoices)) pending.erase(pending.begin());
+        if (pending.size() >= static_cast<std::size_t>(Mixer::kVoices))
+            pending.erase(pending.begin());
         pending.push_back({sound, group, cued});
         // Starting from silence, the sound waits for no request: the stream is filled now.
         if (mixer.idle()) lastFill = Clock::now();
@@ -394,8 +395,8 @@ bool AudioOut::pop(Request& c) {
 }
 
 void AudioOut::play(int sound, int group) {
-    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        Clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
     push(Request{Request::Kind::Play, static_cast<std::int16_t>(sound),
                  static_cast<std::int16_t>(group), static_cast<std::int64_t>(now.count())});
 }

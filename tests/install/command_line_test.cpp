@@ -207,10 +207,13 @@ TEST(CommandLine, ShowsControlCharactersEscaped) {
         {"tab\there\r", "tab\\there\\r"},
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"del\x7f", "del\\x7f"},
-        {"caf\xc3\xa9", "caf\xc3\xa9"},          // UTF-8 passes
-        {"c1\xc2\x9b" "31m", "c1\\xc2\\x9b" "31m"},  // the C1 CSI, as UTF-8
-        {"raw\x9b", "raw\\x9b"},                 // and as a lone byte
-        {"cut\xe2\x82", "cut\\xe2\\x82"},      // a sequence cut short
+        {"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 passes
+        {"c1\xc2\x9b"
+         "31m",
+         "c1\\xc2\\x9b"
+         "31m"},                           // the C1 CSI, as UTF-8
+        {"raw\x9b", "raw\\x9b"},           // and as a lone byte
+        {"cut\xe2\x82", "cut\\xe2\\x82"},  // a sequence cut short
     };
     for (const auto& [raw, shown] : cases) EXPECT_EQ(printable(raw), shown) << shown;
 
@@ -411,7 +414,7 @@ TEST(ManualPage, HasAnEntryForEveryKey) {
     }
 }
 
-TEST(ManualPage, NamesTheOptionsExitStatusesAndEnvironment) {
+TEST(ManualPage, NamesTheOptionsExitStatusesEnvironmentAndAuthors) {
     const ManualPage page = readManualPage();
     const std::vector<std::pair<std::string, std::string>> wanted = {
         {"OPTIONS", "--help"},
@@ -422,7 +425,15 @@ TEST(ManualPage, NamesTheOptionsExitStatusesAndEnvironment) {
         {"EXIT STATUS", "2"},
         {"ENVIRONMENT", "QT_QPA_PLATFORM"},
         {"ENVIRONMENT", "QT_SCALE_FACTOR"},
+        {"ENVIRONMENT", "QT_SCREEN_SCALE_FACTORS"},
+        {"ENVIRONMENT", "XDG_RUNTIME_DIR"},
+        {"ENVIRONMENT", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"},
         {"ENVIRONMENT", "PULSE_SERVER"},
+        // How help closes, and that the game waits after it.
+        {"KEYS", "Esc, F1 or the help's Close button closes it"},
+        {"KEYS", "the game stays"},
+        {"SEE ALSO", "orca"},
+        {"AUTHORS", "Spookwick developers"},
     };
     for (const auto& [section, words] : wanted) {
         EXPECT_TRUE(sectionSays(page, section, words)) << section << " does not name " << words;
