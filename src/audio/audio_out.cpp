@@ -201,8 +201,8 @@ struct AudioOut::Engine {
                 e->streamReady = true;
                 e->everReady = true;
                 e->report();
-                // Opening took a few round trips: a server that slow is said once.
-                e->measured((Clock::now() - e->streamAsked) / 2);
+                // Opening took a round trip or more: a server that slow is said once.
+                e->measured(Clock::now() - e->streamAsked);
                 e->wakeUp();  // the sound that opened the stream
                 break;
             case PA_STREAM_FAILED:
