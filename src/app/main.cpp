@@ -36,7 +36,10 @@ namespace {
 constexpr int kCannotStart = 1;
 
 [[noreturn]] void cannotStart(const QString& why) {
-    std::fprintf(stderr, "spookwick: %s\n", why.toLocal8Bit().constData());
+    // The reason may quote a variable or an option as given: shown with its control characters
+    // escaped.
+    std::fprintf(stderr, "spookwick: %s\n",
+                 spookwick::printable(why.toLocal8Bit().toStdString()).c_str());
     std::fflush(stderr);
     std::_Exit(kCannotStart);
 }
