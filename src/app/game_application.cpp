@@ -1,6 +1,9 @@
 #include "app/game_application.h"
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <cstdio>
 
 namespace spookwick {
@@ -9,7 +12,49 @@ GameApplication::GameApplication(int& argc, char** argv) : QApplication(argc, ar
     clock_.start();
     patience_.setSingleShot(true);
     patience_.setTimerType(Qt::PreciseTimer);
-    connect(&patience_, &QTimer::timeout, this, [this] { giveHeldKeys(); });
+    connect(&patience_, &QTimer::timeout, this, [this] { doubt(); });
+}
+
+namespace {
+const QString kWatch = QStringLiteral("spookwick-registry-watch");
+}
+
+void GameApplication::watchRegistry(const QString& address) {
+    watching_ = QDBusConnection::connectToBus(address, kWatch).isConnected();
+}
+
+void GameApplication::doubt() {
+    const qint64 now = clock_.elapsed();
+    const auto patience = std::chrono::milliseconds(kPatience).count();
+    bool due = false;
+    for (const Held& h : held_) {
+        if (h.given || h.vouched) continue;
+        if (now - h.at < patience) {
+            patience_.start(static_cast<int>(patience - (now - h.at)));
+        } else {
+            due = true;
+        }
+        break;
+    }
+    if (!due) return;
+    if (!watching_) return giveHeldKeys();
+    if (pinging_) return;
+    pinging_ = true;
+    QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    ping.setAutoStartService(false);
+    auto* watcher = new QDBusPendingCallWatcher(
+        QDBusConnection(kWatch).asyncCall(ping, std::chrono::milliseconds(kPing).count()), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        pinging_ = false;
+        if (w->isError()) {
+            giveHeldKeys();
+            return;
+        }
+        for (Held& h : held_) h.vouched = true;
+    });
 }
 
 // The bridge's copy of a key is made from the key's own fields; not its modifiers, which Qt
@@ -33,7 +78,7 @@ void GameApplication::giveHeldKeys() {
     const qint64 now = clock_.elapsed();
     const auto patience = std::chrono::milliseconds(kPatience).count();
     for (Held& h : held_) {
-        if (h.given) continue;
+        if (h.given || h.vouched) continue;
         if (now - h.at < patience) {
             patience_.start(static_cast<int>(patience - (now - h.at)));
             return;

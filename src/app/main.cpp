@@ -252,7 +252,8 @@ void boundScales() {
 constexpr auto kBusPatience = std::chrono::milliseconds(300);
 constexpr const char* kNoBus = "disabled:";
 
-void checkBuses() {
+// Returns the accessibility bus's address when it and its registry answered, for the key guard.
+QString checkBuses() {
     QByteArray session = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (session.isEmpty() && !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus")) {
@@ -261,7 +262,12 @@ void checkBuses() {
     const spookwick::BusReport report = spookwick::probeBuses(
         session.toStdString(), qgetenv("AT_SPI_BUS_ADDRESS").toStdString(), kBusPatience);
     const std::string silent = report.silentPart();
-    if (silent.empty()) return;
+    if (silent.empty()) {
+        if (report.registry != spookwick::BusAnswer::Answers) return {};
+        const QByteArray given = qgetenv("AT_SPI_BUS_ADDRESS");
+        return given.isEmpty() ? QString::fromStdString(report.a11yAddress)
+                               : QString::fromLocal8Bit(given);
+    }
     if (report.session == spookwick::BusAnswer::Silent) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", kNoBus);
     } else {
@@ -271,6 +277,7 @@ void checkBuses() {
                  "spookwick: %s does not answer; playing on without the screen reader's "
                  "bridge\n",
                  silent.c_str());
+    return {};
 }
 
 // Once the application runs, every message of Qt and the libraries under it passes the limiter.
@@ -383,7 +390,7 @@ int main(int argc, char** argv) {
 
     boundScales();
     checkDisplay();
-    checkBuses();
+    const QString a11yBus = checkBuses();
 
     // The desktop entry's name is the Wayland app id, by which the desktop finds the game's icon
     // and menu entry; on X11 the window class "spookwick" matches the entry's StartupWMClass.
@@ -394,6 +401,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(holdStartupMessage);
     spookwick::GameApplication app(line.qtArgc, line.qtArgv.data());
     application = &app;
+    if (!a11yBus.isEmpty()) app.watchRegistry(a11yBus);
     qInstallMessageHandler(limitedMessage);
     for (const QString& held : heldMessages) printLimited(held);
     heldMessages.clear();
