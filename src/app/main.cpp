@@ -412,6 +412,7 @@ int main(int argc, char** argv) {
     window.sound().setOutput(std::make_unique<spookwick::AudioOut>());
     window.show();
     const int status = app.exec();
+    application = nullptr;  // what Qt says while it shuts down only passes the limiter
     {
         const std::lock_guard<std::mutex> hold(limiterLock);
         for (const std::string& l : limiter.flush()) std::fprintf(stderr, "%s\n", l.c_str());

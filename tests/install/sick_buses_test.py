@@ -8,8 +8,8 @@ the game run with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
           Alt+S within a few seconds (Qt alone would wait 25 s for each answer), and standard
           error says in one line which part does not answer.
   play    a game in play while a screen reader's listener is registered (so Qt's bridge hands
-          every key to the registry first): F12 pauses and resumes with the registry healthy,
-          frozen, and with the accessibility bus gone; standard error holds a bounded number of
+          every key to the registry first): F12 pauses and resumes with the buses healthy, then
+          with the registry frozen, the accessibility bus frozen, or that bus gone; standard error holds a bounded number of
           lines however many keys are pressed (Qt's bridge printed one or two a key).
 
 Prints the time from each F12 to the pause on the screen, in each state, and the time to the
@@ -204,7 +204,7 @@ def pause_times(g, count):
 
 
 def play_case(game_path, folder, fault, problems):
-    """A game in play, F12 pressed with healthy buses and then with the registry frozen or the
+    """A game in play, F12 pressed with healthy buses and then with the registry frozen, the bus frozen, or the
     accessibility bus gone (`fault`), each in a game of its own."""
     server, display = start_x_server()
     listener = None
@@ -226,16 +226,17 @@ def play_case(game_path, folder, fault, problems):
                 time.sleep(0.3)
                 healthy = pause_times(g, 5)
                 healthy_lines = g.lines()
-                if fault == "registry frozen":
-                    os.kill(parts.registry, signal.SIGSTOP)
+                frozen = {"registry frozen": parts.registry, "bus frozen": parts.bus}.get(fault)
+                if frozen:
+                    os.kill(frozen, signal.SIGSTOP)
                 else:
                     os.kill(parts.bus, signal.SIGKILL)
                     time.sleep(0.5)
                 try:
                     faulty = pause_times(g, 10)
                 finally:
-                    if fault == "registry frozen":
-                        os.kill(parts.registry, signal.SIGCONT)
+                    if frozen:
+                        os.kill(frozen, signal.SIGCONT)
                 lines = g.lines()[len(healthy_lines):]
                 for state, ms in (("healthy", healthy), (fault, faulty)):
                     print("     key to pause, %-15s median %4.0f ms, most %4.0f ms (%d presses)"
@@ -280,7 +281,7 @@ def main():
         for part in ("session", "launcher", "bus", "registry"):
             start_case(game_path, folder, part, problems, measure)
         print("play:")
-        for fault in ("registry frozen", "bus gone"):
+        for fault in ("registry frozen", "bus frozen", "bus gone"):
             play_case(game_path, folder, fault, problems)
     except Failure as e:
         problems.append(str(e))
