@@ -114,8 +114,10 @@ bool GameApplication::notify(QObject* receiver, QEvent* event) {
         }
         return QApplication::notify(receiver, event);
     }
+    // Without an active bridge no filter of its own holds keys.
+    if (!QAccessible::isActive()) return QApplication::notify(receiver, event);
     if (trouble_.exchange(false, std::memory_order_relaxed)) goStraight();
-    if (now < straightUntil_ || !QAccessible::isActive()) {
+    if (now < straightUntil_) {
         // Sent on as the bridge sends the keys it has let go: past its filter.
         giving_ = true;
         const bool handled = QCoreApplication::sendEvent(receiver, event);
