@@ -192,57 +192,65 @@ void checkDisplay() {
 constexpr double kLeastScale = 0.25;
 constexpr double kMostScale = 4.0;
 
-// A scale as Qt reads it (QByteArray::toDouble), brought within the game's bounds: a number that
-// is no scale at all (zero, negative, not finite) becomes 1. Empty when Qt would ignore the text.
-std::optional<double> boundedScale(const QByteArray& text, bool* changed) {
+// A scale as Qt reads it (QByteArray::toDouble), brought within `least` to `most`: a number that
+// is no scale at all (zero, negative, not finite) becomes 1, or the nearest bound. Empty when Qt
+// would ignore the text.
+std::optional<double> boundedScale(const QByteArray& text, double least, double most,
+                                   bool* changed) {
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok) return std::nullopt;
-    double bounded = value;
-    if (!std::isfinite(value) || value <= 0) {
-        bounded = 1;
-    } else {
-        bounded = std::clamp(value, kLeastScale, kMostScale);
-    }
+    const double bounded = std::clamp(std::isfinite(value) && value > 0 ? value : 1.0, least, most);
     *changed = bounded != value;
     return bounded;
 }
 
-// QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS ("2", "1;1.5", "HDMI-1=2;DP-1=1") within bounds,
-// with one line for each that had to change.
+// QT_SCREEN_SCALE_FACTORS ("2", "1;1.5", "HDMI-1=2;DP-1=1") and QT_SCALE_FACTOR within bounds,
+// each screen's and the two multiplied, with one line for each variable that had to change.
 void boundScales() {
-    const QByteArray whole = qgetenv("QT_SCALE_FACTOR");
-    bool changed = false;
-    if (const std::optional<double> scale = boundedScale(whole, &changed); scale && changed) {
-        const QByteArray now = QByteArray::number(*scale);
-        std::fprintf(stderr,
-                     "spookwick: QT_SCALE_FACTOR '%s' is not a scale from %g to %g; using %s\n",
-                     spookwick::printable(whole.toStdString()).c_str(), kLeastScale, kMostScale,
-                     now.constData());
-        qputenv("QT_SCALE_FACTOR", now);
-    }
+    double leastScreen = 1, mostScreen = 1;
     const QByteArray screens = qgetenv("QT_SCREEN_SCALE_FACTORS");
-    if (screens.isEmpty()) return;
-    QList<QByteArray> entries = screens.split(';');
-    bool any = false;
-    for (QByteArray& entry : entries) {
-        const qsizetype equals = entry.lastIndexOf('=');
-        const QByteArray name = equals > 0 ? entry.left(equals + 1) : QByteArray();
-        bool one = false;
-        const std::optional<double> scale = boundedScale(entry.mid(name.size()), &one);
-        if (scale && one) {
-            entry = name + QByteArray::number(*scale);
-            any = true;
+    if (!screens.isEmpty()) {
+        QList<QByteArray> entries = screens.split(';');
+        bool any = false;
+        for (QByteArray& entry : entries) {
+            const qsizetype equals = entry.lastIndexOf('=');
+            const QByteArray name = equals > 0 ? entry.left(equals + 1) : QByteArray();
+            bool one = false;
+            const std::optional<double> scale =
+                boundedScale(entry.mid(name.size()), kLeastScale, kMostScale, &one);
+            if (!scale) continue;
+            leastScreen = std::min(leastScreen, *scale);
+            mostScreen = std::max(mostScreen, *scale);
+            if (one) {
+                entry = name + QByteArray::number(*scale);
+                any = true;
+            }
+        }
+        if (any) {
+            const QByteArray now = entries.join(';');
+            std::fprintf(stderr,
+                         "spookwick: QT_SCREEN_SCALE_FACTORS '%s' holds a scale outside %g to %g; "
+                         "using '%s'\n",
+                         spookwick::printable(screens.toStdString()).c_str(), kLeastScale,
+                         kMostScale, now.constData());
+            qputenv("QT_SCREEN_SCALE_FACTORS", now);
         }
     }
-    if (!any) return;
-    const QByteArray now = entries.join(';');
+    // Qt multiplies the two: together too they stay within the bounds.
+    const double least = std::max(kLeastScale, kLeastScale / leastScreen);
+    const double most = std::max(least, std::min(kMostScale, kMostScale / mostScreen));
+    const QByteArray whole = qgetenv("QT_SCALE_FACTOR");
+    bool changed = false;
+    const std::optional<double> scale = boundedScale(whole, least, most, &changed);
+    if (!scale || !changed) return;
+    const QByteArray now = QByteArray::number(*scale);
+    const bool narrowed = least != kLeastScale || most != kMostScale;
     std::fprintf(stderr,
-                 "spookwick: QT_SCREEN_SCALE_FACTORS '%s' holds a scale outside %g to %g; using "
-                 "'%s'\n",
-                 spookwick::printable(screens.toStdString()).c_str(), kLeastScale, kMostScale,
-                 now.constData());
-    qputenv("QT_SCREEN_SCALE_FACTORS", now);
+                 "spookwick: QT_SCALE_FACTOR '%s' is not a scale from %g to %g%s; using %s\n",
+                 spookwick::printable(whole.toStdString()).c_str(), least, most,
+                 narrowed ? " (beside QT_SCREEN_SCALE_FACTORS)" : "", now.constData());
+    qputenv("QT_SCALE_FACTOR", now);
 }
 
 // Qt's accessibility bridge asks the session bus, the accessibility bus launcher, the

@@ -40,6 +40,11 @@ CASES = [
     ("screen scales 100", {"QT_SCREEN_SCALE_FACTORS": "100"}, [], "using '4'"),
     ("screen scales inf;-2", {"QT_SCREEN_SCALE_FACTORS": "inf;-2"}, [], "using '1;1'"),
     ("screen scale by name", {"QT_SCREEN_SCALE_FACTORS": "screen=1e6"}, [], "using 'screen=4'"),
+    # Qt multiplies the two: 4 times 4 would make the smallest window four screens wide.
+    ("scale 4 beside screen scale 4", {"QT_SCALE_FACTOR": "4", "QT_SCREEN_SCALE_FACTORS": "4"},
+     [], "not a scale from 0.25 to 1 (beside QT_SCREEN_SCALE_FACTORS); using 1"),
+    ("scale 0.5 beside screen scale 0.5",
+     {"QT_SCALE_FACTOR": "0.5", "QT_SCREEN_SCALE_FACTORS": "0.5"}, [], None),
     ("geometry 99999x99999", {}, ["-geometry", "99999x99999"], "does not fit the screen"),
     ("qwindowgeometry 32767x32767", {}, ["-qwindowgeometry", "32767x32767"],
      "does not fit the screen"),
