@@ -23,11 +23,21 @@ struct SocketAddress {
     bool abstract = false;
 };
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A value of an address with its %XX escapes read; a malformed escape is kept as written.
 std::string unescape(std::string_view value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '%' && i + 2 < value.size()) {
-            out += static_cast<char>(std::stoi(std::string(value.substr(i + 1, 2)), nullptr, 16));
+        const int high = i + 2 < value.size() && value[i] == '%' ? hexDigit(value[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(value[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
             out += value[i];
@@ -262,15 +272,17 @@ private:
         bool ours = false;
         for (std::size_t at = 16; at + 4 <= fieldsEnd;) {
             at = aligned(at, 8);
+            if (at + 4 > fieldsEnd) break;
             const char code = in_[at];
             const std::size_t signatureLength = static_cast<unsigned char>(in_[at + 1]);
             const char kind = in_[at + 2];
             at += 2 + signatureLength + 1;
             if (kind == 'u' || kind == 's' || kind == 'o') {
                 at = aligned(at, 4);
+                if (at + 4 > fieldsEnd) break;
                 if (code == 5 && kind == 'u') ours = u32(at) == serial;
                 at += kind == 'u' ? 4 : 4 + u32(at) + 1;
-            } else if (kind == 'g') {
+            } else if (kind == 'g' && at < fieldsEnd) {
                 at += 1 + static_cast<unsigned char>(in_[at]) + 1;
             } else {
                 break;  // no field of ours comes in another type

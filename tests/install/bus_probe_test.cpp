@@ -59,6 +59,10 @@ TEST(BusProbe, TellsSilentFromGoneAndLeavesOtherAddressesToQt) {
     const BusReport other = probeBuses("tcp:host=localhost,port=1", "", milliseconds(100));
     EXPECT_EQ(other.session, BusAnswer::Unknown);
 
+    // A malformed escape is taken as written (and that path has nothing listening).
+    EXPECT_EQ(probeBuses("unix:path=/nonexistent/%zz%4", "", milliseconds(100)).session,
+              BusAnswer::Gone);
+
     // AT_SPI_BUS_ADDRESS names the accessibility bus itself; an escaped path is read as one.
     std::string escaped = frozen.address();
     escaped.replace(escaped.find("spookwick-"), 10, "spookwick%2d");
