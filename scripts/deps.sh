@@ -5,8 +5,10 @@
 #   scripts/deps.sh test      that, plus what the tests and benchmarks need
 #   scripts/deps.sh web       what ./web.sh needs to build the browser page
 # Not root, it installs through sudo; with no sudo either it names the missing packages and the
-# command an administrator runs, and exits 1. Its apt waits up to 10 minutes for another package
-# manager (an unattended upgrade, say) to finish.
+# command an administrator runs, and exits 1. While another package manager (an unattended
+# upgrade, say) holds the package lock, it says so, and again every half minute, for up to 10
+# minutes. (For its tests: SPOOKWICK_APT_LOCKS lists the lock files to look at, and
+# SPOOKWICK_LOCK_REPORT the seconds between two lines about the wait.)
 set -euo pipefail
 mode=${1:-play}
 case "$mode" in
@@ -58,20 +60,53 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
-# sudo clears the environment: the settings go through env. apt-get install waits for dpkg's lock
-# as long as Lock::Timeout says; apt-get update does not wait for the package lists' lock, so its
-# waiting is done here.
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get -o DPkg::Lock::Timeout=600)
+# Who holds one of the package manager's locks (an fcntl lock, as apt and dpkg take them), from
+# /proc/locks, which anybody may read: "process 1234 (unattended-upgr)", or nothing.
+locks=${SPOOKWICK_APT_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock}
+lock_holder() {
+    local f id pid
+    for f in $locks; do
+        [ -e "$f" ] || continue
+        id=$(printf '%02x:%02x:%d' $(stat -L -c '%Hd %Ld %i' "$f"))
+        pid=$(awk -v id="$id" '$2 != "->" && $6 == id { print $5; exit }' /proc/locks)
+        if [ -n "$pid" ]; then
+            echo "process $pid ($(cat "/proc/$pid/comm" 2> /dev/null || echo gone))"
+            return
+        fi
+    done
+}
+every=${SPOOKWICK_LOCK_REPORT:-30}
 waited=0
+wait_for_lock() {
+    local holder
+    while holder=$(lock_holder) && [ -n "$holder" ] && [ "$waited" -lt 600 ]; do
+        if [ $((waited % every)) -eq 0 ]; then
+            echo "Waiting for another package manager to finish: $holder holds its lock" \
+                 "(waited $waited s; at most 10 minutes)"
+        fi
+        sleep 1
+        waited=$((waited + 1))
+    done
+}
+
+echo "Installing: ${missing[*]}"
+# sudo clears the environment: the settings go through env. Should another apt take the lock
+# between the look and the call, apt-get waits for dpkg's lock as long as Lock::Timeout says;
+# apt-get update does not wait for the package lists' lock, so that wait is done here.
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get -o DPkg::Lock::Timeout=600)
+wait_for_lock
 until out=$("${apt[@]}" update -qq 2>&1); do
     if ! grep -q "Could not get lock" <<< "$out" || [ "$waited" -ge 600 ]; then
         echo "$out" >&2
         exit 1
     fi
-    [ "$waited" -eq 0 ] && echo "Waiting for another package manager to finish (up to 10 minutes)"
+    if [ $((waited % every)) -lt 3 ]; then
+        echo "Waiting for another package manager to finish (waited $waited s; at most 10 minutes)"
+    fi
     sleep 3
     waited=$((waited + 3))
+    wait_for_lock
 done
 [ -z "$out" ] || echo "$out"
+wait_for_lock
 "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -15,11 +15,16 @@ cmake --build "$build" -j"${SPOOKWICK_JOBS:-$(nproc)}"
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 deb="$build/spookwick_${version}_$(dpkg --print-architecture).deb"
 rm -f "$deb"
-# cpack's own account goes to a log; where it fails, the log is shown (its line from
-# cmake/PackageTools.cmake says what to install).
+# cpack's own account goes to a log. Where it refuses for want of a tool, the one line of
+# cmake/PackageTools.cmake that says what to install is all that is shown (cpack's own lines
+# around it would only mislead); any other failure shows the whole log.
 if ! (cd "$build" && cpack -G DEB > cpack.log 2>&1); then
-    cat "$build/cpack.log" >&2
-    echo "scripts/package.sh: cpack failed; no package written" >&2
+    if grep -q '^spookwick: ' "$build/cpack.log"; then
+        grep '^spookwick: ' "$build/cpack.log" >&2
+    else
+        cat "$build/cpack.log" >&2
+        echo "scripts/package.sh: cpack failed; no package written (its log: $build/cpack.log)" >&2
+    fi
     exit 1
 fi
 [ -f "$deb" ] || { echo "scripts/package.sh: cpack did not write $deb" >&2; exit 1; }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "frontend/controls.h"
@@ -59,14 +61,127 @@ std::string refusal(std::string_view what, std::string_view argument) {
     line += ": ";
     line += what;
     line += " '";
-    line += argument;
+    line += printable(argument);
     line += "'; '";
     line += kProgram;
     line += " --help' lists the options";
     return line;
 }
 
+// The widest line --help prints, the width of a terminal less one.
+constexpr std::size_t kHelpColumns = 79;
+
+// Appends `words` to `text` as lines of at most kHelpColumns, the first starting where `text`
+// ends (at column `column`), the next ones after `indent` spaces.
+void wrapInto(std::string& text, std::size_t column, std::size_t indent, std::string_view words) {
+    bool first = true;
+    while (!words.empty()) {
+        const std::size_t space = words.find(' ');
+        const std::string_view word = words.substr(0, space);
+        words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+        if (word.empty()) continue;
+        if (!first && column + 1 + word.size() > kHelpColumns) {
+            text += '\n';
+            text.append(indent, ' ');
+            column = indent;
+            first = true;
+        }
+        if (!first) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        first = false;
+    }
+    text += '\n';
+}
+
+// A number of a geometry: digits only, and at most seven of them (no screen is wider).
+std::optional<int> readNumber(std::string_view& text) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    if (n == 0 || n > 7) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < n; ++i) value = value * 10 + (text[i] - '0');
+    text.remove_prefix(n);
+    return value;
+}
+
 }  // namespace
+
+std::optional<WindowGeometry> readGeometry(std::string_view text) {
+    WindowGeometry g;
+    if (text.starts_with('=')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    if (text[0] != '+' && text[0] != '-') {
+        g.width = readNumber(text);
+        if (!g.width || text.empty() || (text[0] != 'x' && text[0] != 'X')) return std::nullopt;
+        text.remove_prefix(1);
+        g.height = readNumber(text);
+        if (!g.height) return std::nullopt;
+    }
+    if (!text.empty()) {
+        for (int axis = 0; axis < 2; ++axis) {
+            if (text.empty() || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+            const bool fromFar = text[0] == '-';
+            text.remove_prefix(1);
+            const std::optional<int> offset = readNumber(text);
+            if (!offset) return std::nullopt;
+            (axis == 0 ? g.x : g.y) = offset;
+            (axis == 0 ? g.xFromRight : g.yFromBottom) = fromFar;
+        }
+        if (!text.empty()) return std::nullopt;
+    }
+    return g;
+}
+
+std::string printable(std::string_view text) {
+    std::string shown;
+    const auto escape = [&](unsigned char c) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        switch (c) {
+            case '\n': shown += "\\n"; return;
+            case '\r': shown += "\\r"; return;
+            case '\t': shown += "\\t"; return;
+            default: break;
+        }
+        shown += "\\x";
+        shown += kHex[c >> 4];
+        shown += kHex[c & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            shown += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A UTF-8 sequence passes whole, unless it is malformed or a C1 control (U+0080 to
+        // U+009F), which a terminal may act on as it would on ESC.
+        const std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+        bool whole = length != 0 && length <= 4 && c < 0xf5 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        }
+        if (whole && length == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+            whole = false;
+        }
+        if (!whole) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        shown.append(text.substr(i, length));
+        i += length;
+    }
+    return shown;
+}
 
 CommandLine readCommandLine(int argc, char** argv) {
     CommandLine line;
@@ -109,12 +224,26 @@ CommandLine readCommandLine(int argc, char** argv) {
         } else if (known->value != Value::None) {
             if (i + 1 >= argc) {
                 line.action = CommandLine::Action::Refuse;
-                line.refusal = std::string(kProgram) + ": option '" + std::string(argument) +
-                               "' needs a value";
+                line.refusal =
+                    std::string(kProgram) + ": option '" + printable(argument) + "' needs a value";
                 break;
             }
             value = argv[++i];
             line.qtArgv.push_back(argv[i]);
+        }
+        if (name == "-geometry" || name == "-qwindowgeometry") {
+            // Taken back from Qt's list: the game applies it once it knows the screen.
+            line.qtArgv.resize(line.qtArgv.size() - 2);
+            line.geometry = readGeometry(value);
+            line.geometryText = value;
+            if (!line.geometry) {
+                line.action = CommandLine::Action::Refuse;
+                line.refusal = std::string(kProgram) + ": " + std::string(name) + " '" +
+                               printable(value) + "' is not WIDTHxHEIGHT+X+Y (for example " +
+                               "800x420+0+0); '" + std::string(kProgram) +
+                               " --help' lists the options";
+                break;
+            }
         }
         if (name == "-platform") line.platform = value;
         if (name == "-platformpluginpath") line.platformPluginPath = value;
@@ -127,40 +256,46 @@ CommandLine readCommandLine(int argc, char** argv) {
 }
 
 std::string helpText() {
-    std::string text =
-        "Usage: spookwick [--help | --version] [Qt options]\n"
-        "\n"
-        "Spookwick is a maze chase for one player. Steer a boy with the arrow keys and eat the\n"
-        "candies of a haunted maze while four monsters leave the pen in the middle one by one and\n"
-        "roam at random; a monster's touch costs a life, and three lives make a game. An object\n"
-        "offered below the pen sends, for 15 seconds, a helper that kills, weakens or slows the\n"
-        "monsters, as the legend beside the maze shows.\n"
-        "\n"
-        "Keys:\n";
+    std::string text = "Usage: spookwick [--help | --version] [Qt options]\n\n";
+    wrapInto(text, 0, 0,
+             "Spookwick is a maze chase for one player. Steer a boy with the arrow keys and eat "
+             "the candies of a haunted maze while four monsters leave the pen in the middle one "
+             "by one and roam at random; a monster's touch costs a life, and three lives make a "
+             "game. An object offered below the pen sends, for 15 seconds, a helper that kills, "
+             "weakens or slows the monsters, as the legend beside the maze shows.");
+    text += "\nKeys:\n";
     std::size_t width = std::string_view("-h, --help").size();
     for (const Control& control : kControls) width = std::max(width, control.keys.size());
     const auto row = [&](std::string_view left, std::string_view right) {
         text += "  ";
         text += left;
         text.append(width + 2 - left.size(), ' ');
-        text += right;
-        text += '\n';
+        wrapInto(text, width + 4, width + 4, right);
     };
     for (const Control& control : kControls) row(control.keys, control.does);
     text += "\nOptions:\n";
     row("-h, --help", "print this help and exit");
     row("--version", "print the version and exit");
-    text +=
-        "  Qt's own options (-platform NAME, -display HOST:SCREEN, -geometry WxH+X+Y, -style "
-        "NAME,\n"
-        "  -reverse, ...) are passed on to Qt.\n"
-        "\n"
-        "Exit status: 0 when the window is closed, 1 when no window can be opened, 2 for a wrong\n"
-        "command line. More in the manual page: man 6 spookwick\n";
+    text += "  ";
+    wrapInto(text, 2, 2,
+             "Qt's own options (-platform NAME, -display HOST:SCREEN, -geometry WxH+X+Y, -style "
+             "NAME, -reverse, ...) are passed on to Qt; a geometry is kept within the screen.");
+    text += '\n';
+    wrapInto(text, 0, 0,
+             "Exit status: 0 when the window is closed, 1 when no window can be opened, 2 for a "
+             "wrong command line. More in the manual page: man 6 spookwick");
     return text;
 }
 
-std::string versionText() { return std::string(kProgram) + " " SPOOKWICK_VERSION "\n"; }
+std::string versionText() {
+    return std::string(kProgram) +
+           " " SPOOKWICK_VERSION
+           "\n"
+           "Copyright (C) 2026 the Spookwick developers\n"
+           "License Expat (the MIT licence): see /usr/share/doc/spookwick/copyright.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 int answerCommandLine(const CommandLine& line) {
     switch (line.action) {
@@ -172,7 +307,11 @@ int answerCommandLine(const CommandLine& line) {
         case CommandLine::Action::Play: break;
     }
     // A help piped into a pager that quit early, or written to a full disk, is not a success.
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitPlayed : kExitCannotStart;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitPlayed;
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", std::string(kProgram).c_str(),
+                 std::strerror(error != 0 ? error : EIO));
+    return kExitCannotStart;
 }
 
 void exportDisplayOptions(const CommandLine& line) {

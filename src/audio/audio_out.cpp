@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "sound/cue_sounds.h"
 #include "sound/mixer.h"
@@ -39,8 +40,21 @@ constexpr std::uint32_t bytesOf(int ms) {
     return static_cast<std::uint32_t>(kSampleRate * ms / 1000 * sizeof(std::int16_t));
 }
 
+// A server that took longer than this for a round trip cannot keep the stream's buffer filled:
+// sounds would come through in pieces.
+constexpr auto kSlowRoundTrip = std::chrono::milliseconds(40);
+// Between two requests for more of a sound that is playing, the server normally lets about
+// kRequestMs pass; a gap this long means it stalled (frozen, or the link choked).
+constexpr auto kStall = std::chrono::milliseconds(150);
+
 // At most one line a process, however many windows and reconnections.
 std::atomic<bool> toldNoSound{false};
+std::atomic<bool> toldSlow{false};
+
+Clock::time_point fromNanoseconds(std::int64_t ns) {
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns)));
+}
 
 }  // namespace
 
@@ -61,13 +75,23 @@ struct AudioOut::Engine {
     bool attempted = false;
     SoundBank bank;
     Mixer mixer;
+    // Sounds asked for and not yet started: they start when the server asks for more, if that is
+    // still within the budget.
+    struct Pending {
+        int sound;
+        int group;
+        Clock::time_point cued;
+    };
+    std::vector<Pending> pending;
+    Clock::time_point lastFill{};
+    Clock::time_point timingAsked{};
+    bool timingInFlight = false;
+    Clock::duration roundTrip{};  // the server's last measured round trip
+    Clock::time_point streamAsked{};
 
     explicit Engine(AudioOut& o) : out(o) {}
 
-    void report() {
-        out.connected_.store(contextReady, std::memory_order_relaxed);
-        out.streaming_.store(streamReady, std::memory_order_relaxed);
-    }
+    void report() { out.connected_.store(contextReady, std::memory_order_relaxed); }
 
     void closeStream() {
         if (stream) {
@@ -92,6 +116,7 @@ struct AudioOut::Engine {
             context = nullptr;
         }
         mixer.clear();  // what was due now would only come late
+        pending.clear();
         report();
     }
 
@@ -123,6 +148,7 @@ struct AudioOut::Engine {
         contextReady = false;
         streamReady = false;
         mixer.clear();
+        pending.clear();
         report();
         api->defer_enable(dropEvent, 1);
     }
@@ -140,7 +166,7 @@ struct AudioOut::Engine {
             case PA_CONTEXT_READY:
                 e->contextReady = true;
                 e->report();
-                if (!e->mixer.idle()) e->openStream();  // sounds asked for while connecting
+                if (!e->pending.empty()) e->openStream();  // sounds asked for while connecting
                 break;
             case PA_CONTEXT_FAILED:
             case PA_CONTEXT_TERMINATED: e->failed(); break;
@@ -154,6 +180,8 @@ struct AudioOut::Engine {
         if (!stream) return failed();
         pa_stream_set_state_callback(stream, &Engine::onStreamState, this);
         pa_stream_set_write_callback(stream, &Engine::onWrite, this);
+        pa_stream_set_underflow_callback(stream, &Engine::onUnderflow, this);
+        streamAsked = Clock::now();
         pa_buffer_attr attr;
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.tlength = bytesOf(kBufferMs);
@@ -173,6 +201,8 @@ struct AudioOut::Engine {
                 e->streamReady = true;
                 e->everReady = true;
                 e->report();
+                // Opening took a round trip or more: a server that slow is said once.
+                e->measured(Clock::now() - e->streamAsked);
                 e->wakeUp();  // the sound that opened the stream
                 break;
             case PA_STREAM_FAILED:
@@ -186,7 +216,64 @@ struct AudioOut::Engine {
         if (e->streamReady) e->fill(bytes);
     }
 
+    // The stream ran dry while a sound still had samples to give: the server did not get them
+    // in time, and part of the sound was lost.
+    static void onUnderflow(pa_stream*, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        if (!e->mixer.idle()) e->sayUnreliable();
+    }
+
+    void sayUnreliable() {
+        if (toldSlow.exchange(true)) return;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(roundTrip).count();
+        std::fprintf(stderr,
+                     "spookwick: the sound server is too slow to answer (%lld ms a round trip); "
+                     "sound is unreliable: sounds that cannot start on time are left out\n",
+                     static_cast<long long>(ms));
+    }
+
+    void measured(Clock::duration trip) {
+        roundTrip = trip;
+        if (trip > kSlowRoundTrip) sayUnreliable();
+    }
+
+    static void onTiming(pa_stream*, int, void* self) {
+        auto* e = static_cast<Engine*>(self);
+        e->timingInFlight = false;
+        e->measured(Clock::now() - e->timingAsked);
+    }
+
+    // Starts the sounds asked for that can still start within the budget; the others are left
+    // out. What the server takes now reaches the sink about half a round trip later.
+    void startDue(Clock::time_point now) {
+        for (const Pending& p : pending) {
+            if (now - p.cued + roundTrip / 2 > AudioOut::kBudget) continue;
+            mixer.start(bank.sounds[static_cast<std::size_t>(p.sound)], p.group);
+        }
+        pending.clear();
+    }
+
     void fill(std::size_t bytes) {
+        const Clock::time_point now = Clock::now();
+        // A sound that was playing while the server stalled would go on late: dropped, and what
+        // the server still holds of it with it.
+        if (!mixer.idle() && now - lastFill > kStall) {
+            mixer.clear();
+            pa_operation* flushed = pa_stream_flush(stream, nullptr, nullptr);
+            if (flushed) pa_operation_unref(flushed);
+        }
+        lastFill = now;
+        startDue(now);
+        if (!mixer.idle() && !timingInFlight &&
+            now - timingAsked > std::chrono::milliseconds(500)) {
+            // The round trip is measured again while sound plays, for the budget and the line.
+            timingAsked = now;
+            pa_operation* asked = pa_stream_update_timing_info(stream, &Engine::onTiming, this);
+            if (asked) {
+                timingInFlight = true;
+                pa_operation_unref(asked);
+            }
+        }
         const std::size_t frames = bytes / sizeof(std::int16_t);
         // Silence is not written: the stream runs dry, and the sound server sleeps until the
         // next sound instead of taking zeros every few milliseconds.
@@ -216,7 +303,7 @@ struct AudioOut::Engine {
     static void onIdle(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self) {
         auto* e = static_cast<Engine*>(self);
         api->time_restart(event, nullptr);
-        if (e->mixer.idle()) e->closeStream();
+        if (e->mixer.idle() && e->pending.empty()) e->closeStream();
     }
 
     void wakeUp() {
@@ -227,12 +314,21 @@ struct AudioOut::Engine {
         if (writable != static_cast<std::size_t>(-1)) fill(writable);
     }
 
-    void play(int sound, int group) {
+    void stopAll() {
+        pending.clear();
+        mixer.stopAll();
+    }
+
+    void play(int sound, int group, Clock::time_point cued) {
         if (sound < 0 || sound >= kSoundCount) return;
         if (dead) return;
         if (!context && (!attempted || Clock::now() - lastAttempt >= kRetry)) connect();
         if (!context || dead) return;  // no server; try again later
-        mixer.start(bank.sounds[static_cast<std::size_t>(sound)], group);
+        if (pending.size() >= static_cast<std::size_t>(Mixer::kVoices))
+            pending.erase(pending.begin());
+        pending.push_back({sound, group, cued});
+        // Starting from silence, the sound waits for no request: the stream is filled now.
+        if (mixer.idle()) lastFill = Clock::now();
         wakeUp();
     }
 
@@ -245,11 +341,13 @@ struct AudioOut::Engine {
             pa_mainloop_quit(e->loop, 0);
             return;
         }
-        Command c;
+        Request c;
         while (e->out.pop(c)) {
             switch (c.kind) {
-                case Command::Kind::Play: e->play(c.sound, c.group); break;
-                case Command::Kind::StopAll: e->mixer.stopAll(); break;
+                case Request::Kind::Play:
+                    e->play(c.sound, c.group, fromNanoseconds(c.cuedAt));
+                    break;
+                case Request::Kind::StopAll: e->stopAll(); break;
             }
         }
     }
@@ -273,7 +371,7 @@ void AudioOut::start() {
     thread_ = std::thread([this] { run(); });
 }
 
-void AudioOut::push(Command c) {
+void AudioOut::push(Request c) {
     if (wake_ < 0) return;
     const std::uint32_t head = head_.load(std::memory_order_relaxed);
     if (head - tail_.load(std::memory_order_acquire) >= kQueue) return;  // full: drop
@@ -288,7 +386,7 @@ void AudioOut::nudge() {
     }
 }
 
-bool AudioOut::pop(Command& c) {
+bool AudioOut::pop(Request& c) {
     const std::uint32_t tail = tail_.load(std::memory_order_relaxed);
     if (tail == head_.load(std::memory_order_acquire)) return false;
     c = queue_[tail % kQueue];
@@ -297,11 +395,13 @@ bool AudioOut::pop(Command& c) {
 }
 
 void AudioOut::play(int sound, int group) {
-    push(Command{Command::Kind::Play, static_cast<std::int16_t>(sound),
-                 static_cast<std::int16_t>(group)});
+    const auto now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch());
+    push(Request{Request::Kind::Play, static_cast<std::int16_t>(sound),
+                 static_cast<std::int16_t>(group), static_cast<std::int64_t>(now.count())});
 }
 
-void AudioOut::stopAll() { push(Command{Command::Kind::StopAll, 0, 0}); }
+void AudioOut::stopAll() { push(Request{Request::Kind::StopAll, 0, 0}); }
 
 void AudioOut::run() {
     Engine e(*this);

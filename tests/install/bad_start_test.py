@@ -52,6 +52,9 @@ def main():
          r"no X server answers on display :%d" % x),
         ("a network X display that refuses", {"DISPLAY": "127.0.0.1:%d" % x},
          r"cannot open a window"),
+        # The name as given is quoted, with the escape a terminal would act on shown escaped.
+        ("a display name with a terminal escape", {"DISPLAY": ":%d\x1b[2J" % x},
+         r"cannot open a window.*:%d\\x1b\[2J" % x),
         ("no Wayland compositor", {"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": runtime,
                                    "WAYLAND_DISPLAY": "nobody-here"},
          r"no Wayland compositor answers at .*nobody-here"),

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,9 +62,9 @@ TEST(CommandLine, SortsOurOptionsQtsAndMistakes) {
         {"the first that decides wins", {"--help", "--bogus"}, Action::Help, {}, ""},
         {"a mistake before --help", {"--bogus", "--help"}, Action::Refuse, {}, "'--bogus'"},
         {"Qt's options with their values",
-         {"-platform", "offscreen", "-reverse", "-qwindowgeometry", "300x200+1+2"},
+         {"-platform", "offscreen", "-reverse", "-qwindowtitle", "Game"},
          Action::Play,
-         {"-platform", "offscreen", "-reverse", "-qwindowgeometry", "300x200+1+2"},
+         {"-platform", "offscreen", "-reverse", "-qwindowtitle", "Game"},
          ""},
         {"two dashes, as Qt takes them",
          {"--platform", "xcb", "--display", ":3"},
@@ -146,20 +148,161 @@ TEST(CommandLine, KeepsWhatTheDisplayChecksNeed) {
     EXPECT_TRUE(readCommandLine(attached.argc(), attached.argv()).styleGiven);
 }
 
-TEST(CommandLine, HelpListsEveryKeyWithWhatItDoes) {
+// A row of --help as read: its first line and the lines after it that carry on its right column.
+std::string helpRow(const std::string& help, const std::string& left) {
+    std::size_t at = help.find("\n  " + left + "  ");
+    if (at == std::string::npos) return {};
+    std::string row;
+    std::size_t end = help.find('\n', at + 1);
+    row = help.substr(at + 1, end - at - 1);
+    // Continuation lines start with more spaces than a row's two.
+    while (end != std::string::npos && help.compare(end + 1, 4, "    ") == 0) {
+        const std::size_t next = help.find('\n', end + 1);
+        std::string line = help.substr(end + 1, next - end - 1);
+        row += ' ' + line.substr(line.find_first_not_of(' '));
+        end = next;
+    }
+    return row;
+}
+
+TEST(CommandLine, HelpListsEveryKeyAndOptionWithWhatItDoes) {
     const std::string help = helpText();
     EXPECT_EQ(help.rfind("Usage: spookwick", 0), 0u);
     for (const Control& control : kControls) {
-        const std::string keys(control.keys);
-        const std::string does(control.does);
-        const std::size_t at = help.find("\n  " + keys + "  ");
-        ASSERT_NE(at, std::string::npos) << keys;
-        const std::size_t end = help.find('\n', at + 1);
-        EXPECT_NE(help.substr(at, end - at).find(does), std::string::npos) << keys;
+        const std::string row = helpRow(help, std::string(control.keys));
+        ASSERT_FALSE(row.empty()) << control.keys;
+        EXPECT_NE(row.find(control.does), std::string::npos) << row;
     }
-    for (const char* option : {"--help", "--version", "-platform"}) {
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_NE(help.find("\nOptions:\n  -h, --help "), std::string::npos) << help;
+    EXPECT_NE(helpRow(help, "-h, --help").find("print this help and exit"), std::string::npos);
+    EXPECT_NE(helpRow(help, "--version").find("print the version and exit"), std::string::npos);
+    EXPECT_NE(help.find("-platform"), std::string::npos);
+}
+
+TEST(CommandLine, HelpFitsA79ColumnTerminal) {
+    std::stringstream lines(helpText());
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 79u) << line;
+        EXPECT_EQ(line.find_last_not_of(' ') + 1, line.size()) << "trailing space: " << line;
     }
+}
+
+// The GNU form: the name and version, then copyright, licence and the absence of warranty.
+TEST(CommandLine, VersionSaysCopyrightLicenceAndNoWarranty) {
+    std::stringstream text(versionText());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "spookwick " SPOOKWICK_VERSION);
+    EXPECT_EQ(lines[1].rfind("Copyright (C) 2026 ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("License ", 0), 0u) << lines[2];
+    EXPECT_NE(versionText().find("NO WARRANTY"), std::string::npos);
+}
+
+TEST(CommandLine, ShowsControlCharactersEscaped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain", "plain"},
+        {"two\nlines", "two\\nlines"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"tab\there\r", "tab\\there\\r"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"del\x7f", "del\\x7f"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 passes
+        {"c1\xc2\x9b"
+         "31m",
+         "c1\\xc2\\x9b"
+         "31m"},                           // the C1 CSI, as UTF-8
+        {"raw\x9b", "raw\\x9b"},           // and as a lone byte
+        {"cut\xe2\x82", "cut\\xe2\\x82"},  // a sequence cut short
+    };
+    for (const auto& [raw, shown] : cases) EXPECT_EQ(printable(raw), shown) << shown;
+
+    Arguments arguments({"--evil\n\x1b]0;title\x07"});
+    const CommandLine line = readCommandLine(arguments.argc(), arguments.argv());
+    ASSERT_EQ(line.action, Action::Refuse);
+    EXPECT_NE(line.refusal.find("'--evil\\n\\x1b]0;title\\x07'"), std::string::npos)
+        << line.refusal;
+    for (char c : line.refusal) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line.refusal;
+}
+
+TEST(CommandLine, ReadsAGeometryAsX11WritesIt) {
+    struct GeometryCase {
+        const char* text;
+        bool valid;
+        std::optional<int> width, height, x, y;
+        bool fromRight = false, fromBottom = false;
+    };
+    const std::vector<GeometryCase> cases = {
+        {"800x420", true, 800, 420, {}, {}},
+        {"800X420+10+20", true, 800, 420, 10, 20, false, false},
+        {"=640x480-0-5", true, 640, 480, 0, 5, true, true},
+        {"+3-4", true, {}, {}, 3, 4, false, true},
+        {"99999x99999", true, 99999, 99999, {}, {}},
+        {"0x0", true, 0, 0, {}, {}},
+        {"", false, {}, {}, {}, {}},
+        {"800", false, {}, {}, {}, {}},
+        {"800x", false, {}, {}, {}, {}},
+        {"x420", false, {}, {}, {}, {}},
+        {"800x420+10", false, {}, {}, {}, {}},
+        {"800x420+10+20+30", false, {}, {}, {}, {}},
+        {"-800x420", false, {}, {}, {}, {}},
+        {"800x420 ", false, {}, {}, {}, {}},
+        {"12345678x1", false, {}, {}, {}, {}},  // more digits than any screen needs
+        {"1e3x1", false, {}, {}, {}, {}},
+    };
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<WindowGeometry> g = readGeometry(c.text);
+        ASSERT_EQ(g.has_value(), c.valid);
+        if (!g) continue;
+        EXPECT_EQ(g->width, c.width);
+        EXPECT_EQ(g->height, c.height);
+        EXPECT_EQ(g->x, c.x);
+        EXPECT_EQ(g->y, c.y);
+        EXPECT_EQ(g->xFromRight, c.fromRight);
+        EXPECT_EQ(g->yFromBottom, c.fromBottom);
+    }
+}
+
+// Qt would take any geometry, one the screen cannot show among them: the game keeps it.
+TEST(CommandLine, KeepsTheGeometryFromQtAndRefusesAWrongOne) {
+    for (const char* option : {"-geometry", "--qwindowgeometry"}) {
+        SCOPED_TRACE(option);
+        Arguments arguments({"-reverse", option, "99999x99999+5+6", "-style", "windows"});
+        const CommandLine line = readCommandLine(arguments.argc(), arguments.argv());
+        ASSERT_EQ(line.action, Action::Play);
+        EXPECT_EQ(qtWords(line),
+                  (std::vector<std::string>{"spookwick", "-reverse", "-style", "windows"}));
+        ASSERT_TRUE(line.geometry);
+        EXPECT_EQ(line.geometry->width, 99999);
+        EXPECT_EQ(line.geometry->x, 5);
+        EXPECT_EQ(line.geometryText, "99999x99999+5+6");
+
+        Arguments wrong({option, "big\n"});
+        const CommandLine refused = readCommandLine(wrong.argc(), wrong.argv());
+        ASSERT_EQ(refused.action, Action::Refuse);
+        EXPECT_NE(refused.refusal.find("'big\\n' is not WIDTHxHEIGHT+X+Y"), std::string::npos)
+            << refused.refusal;
+    }
+}
+
+// -display and -platform win over what the environment says, as they do for Qt itself.
+TEST(CommandLine, DisplayOptionsOverrideTheEnvironment) {
+    ::setenv("DISPLAY", ":0", 1);
+    ::setenv("QT_QPA_PLATFORM", "wayland", 1);
+    ::setenv("QT_QPA_PLATFORM_PLUGIN_PATH", "/usr/lib", 1);
+    Arguments arguments({"-display", ":5", "-platform", "offscreen", "-platformpluginpath", "/x"});
+    exportDisplayOptions(readCommandLine(arguments.argc(), arguments.argv()));
+    EXPECT_STREQ(std::getenv("DISPLAY"), ":5");
+    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
+    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH"), "/x");
+
+    Arguments none({"-reverse"});
+    exportDisplayOptions(readCommandLine(none.argc(), none.argv()));
+    EXPECT_STREQ(std::getenv("DISPLAY"), ":5");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
 }
 
 // --- The manual page -------------------------------------------------------------------------
@@ -271,7 +414,7 @@ TEST(ManualPage, HasAnEntryForEveryKey) {
     }
 }
 
-TEST(ManualPage, NamesTheOptionsExitStatusesAndEnvironment) {
+TEST(ManualPage, NamesTheOptionsExitStatusesEnvironmentAndAuthors) {
     const ManualPage page = readManualPage();
     const std::vector<std::pair<std::string, std::string>> wanted = {
         {"OPTIONS", "--help"},
@@ -282,7 +425,15 @@ TEST(ManualPage, NamesTheOptionsExitStatusesAndEnvironment) {
         {"EXIT STATUS", "2"},
         {"ENVIRONMENT", "QT_QPA_PLATFORM"},
         {"ENVIRONMENT", "QT_SCALE_FACTOR"},
+        {"ENVIRONMENT", "QT_SCREEN_SCALE_FACTORS"},
+        {"ENVIRONMENT", "XDG_RUNTIME_DIR"},
+        {"ENVIRONMENT", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"},
         {"ENVIRONMENT", "PULSE_SERVER"},
+        // How help closes, and that the game waits after it.
+        {"KEYS", "Esc, F1 or the help's Close button closes it"},
+        {"KEYS", "the game stays"},
+        {"SEE ALSO", "orca"},
+        {"AUTHORS", "Spookwick developers"},
     };
     for (const auto& [section, words] : wanted) {
         EXPECT_TRUE(sectionSays(page, section, words)) << section << " does not name " << words;

@@ -57,8 +57,13 @@ def main():
                                                                         r.stderr[-300:]))
         elif r.stderr:
             problems.append("%s: wrote to standard error: %r" % (name, r.stderr[-300:]))
-        elif must is None and r.stdout != "spookwick %s\n" % version:
-            problems.append("%s: printed %r, not 'spookwick %s'" % (name, r.stdout, version))
+        elif must is None and (r.stdout.splitlines()[0] != "spookwick %s" % version
+                               or "Copyright (C)" not in r.stdout
+                               or "NO WARRANTY" not in r.stdout):
+            problems.append("%s: printed %r, not 'spookwick %s', a copyright and no warranty"
+                            % (name, r.stdout, version))
+        elif max(len(line) for line in r.stdout.splitlines()) > 79:
+            problems.append("%s: a line wider than 79 columns" % name)
         elif must and [m for m in must if m not in r.stdout]:
             problems.append("%s: does not say %s" % (name, [m for m in must if m not in r.stdout]))
         else:
@@ -70,11 +75,14 @@ def main():
                        (["-platform=offscreen"], "unknown option '-platform=offscreen'"),
                        (["-platform", "offscreen", "-bogus"], "unknown option '-bogus'"),
                        (["-platform"], "option '-platform' needs a value"),
-                       (["savegame"], "unexpected argument 'savegame'")):
+                       (["savegame"], "unexpected argument 'savegame'"),
+                       # A terminal would act on these; the line shows them escaped.
+                       (["--a\nb\x1b[2J\x1b]0;x\x07"], "unknown option '--a\\nb\\x1b[2J\\x1b]0;x\\x07'"),
+                       (["-geometry", "huge"], "-geometry 'huge' is not WIDTHxHEIGHT+X+Y")):
         r = run(args)
         if r is None:
             continue
-        name = " ".join(args)
+        name = " ".join(args).encode("unicode_escape").decode()
         lines = r.stderr.splitlines()
         if r.returncode != 2:
             problems.append("%s: exit status %d, not 2 (stderr: %r)" % (name, r.returncode,
@@ -84,6 +92,19 @@ def main():
                             % (name, r.stdout, r.stderr))
         elif says not in lines[0]:
             problems.append("%s: %r does not say %r" % (name, lines[0], says))
+        else:
+            print("ok   %-40s %s" % (name, lines[0]))
+
+    # A help or version that cannot be written: status 1 and one line on standard error.
+    for args in (["--help"], ["--version"]):
+        with open("/dev/full", "w") as full:
+            r = subprocess.run([game, *args], env=env, stdout=full, stderr=subprocess.PIPE,
+                               text=True, timeout=20)
+        lines = r.stderr.splitlines()
+        name = " ".join(args) + " > /dev/full"
+        if r.returncode != 1 or len(lines) != 1 or "cannot write" not in lines[0]:
+            problems.append("%s: status %d, stderr %r; expected 1 and one line"
+                            % (name, r.returncode, r.stderr))
         else:
             print("ok   %-40s %s" % (name, lines[0]))
 

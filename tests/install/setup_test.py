@@ -6,8 +6,11 @@
                                   command for an administrator and exits 1, running no apt; with
                                   sudo it goes through sudo; as root its apt waits for dpkg's lock
                                   and, when another apt holds the package lists, waits and tries
-                                  again. apt-get, sudo and dpkg-query are stand-ins on a PATH of
-                                  their own: nothing is installed.
+                                  again; while another process holds dpkg's lock it says so, and
+                                  again while it waits. scripts/package.sh, where cpack refuses,
+                                  shows only cpack's line that says what to install. apt-get,
+                                  sudo, dpkg-query, cmake and cpack are stand-ins on a PATH of
+                                  their own: nothing is installed or built.
   setup_test.py package BUILD [CPACK]
                                   cpack in a configured and built BUILD with dpkg-shlibdeps or
                                   file hidden from its PATH fails, writes no package and says in
@@ -85,8 +88,11 @@ def deps(source):
         os.chmod(log, 0o666)
         return made, log
 
-    def run(farm_dir, as_nobody):
-        env = {"PATH": farm_dir, "HOME": work, "LANG": "C.UTF-8"}
+    def run(farm_dir, as_nobody, locks=None):
+        # The package manager's locks looked at are the test's own, never the machine's.
+        env = {"PATH": farm_dir, "HOME": work, "LANG": "C.UTF-8",
+               "SPOOKWICK_APT_LOCKS": locks or os.path.join(work, "no-such-lock"),
+               "SPOOKWICK_LOCK_REPORT": "1"}
         command = ["bash", script, "play"]
         if as_nobody:
             command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
@@ -166,6 +172,60 @@ def deps(source):
             problems.append("lock: no word of the wait: %r" % r.stdout)
         else:
             print("ok   root, the package lists locked once: waited, tried again, installed")
+
+        # Root, another package manager holding dpkg's lock (an fcntl lock, as dpkg takes it)
+        # for 3 s: the script says who waits for whom, again while it waits, then installs.
+        lock = os.path.join(work, "lock-frontend")
+        open(lock, "w").close()
+        holder = subprocess.Popen(
+            [sys.executable, "-c", "import fcntl, sys, time\nf = open(sys.argv[1], 'w')\n"
+             "fcntl.lockf(f, fcntl.LOCK_EX)\nprint('held', flush=True)\ntime.sleep(3)", lock],
+            stdout=subprocess.PIPE, text=True)
+        holder.stdout.readline()
+        made, log = farm("dpkg-lock", {"dpkg-query": fake_dpkg_query(missing),
+                                       "apt-get": fake_recorder("apt-get", "@LOG@")})
+        r = run(made, as_nobody=False, locks=lock)
+        holder.wait()
+        ran += 1
+        said = [l for l in r.stdout.splitlines() if l.startswith("Waiting for another package")]
+        calls = open(log).read().splitlines()
+        if r.returncode != 0 or not [c for c in calls if " install " in c]:
+            problems.append("dpkg lock: status %d, calls %r: %r" % (r.returncode, calls, r.stderr))
+        elif len(said) < 2 or "process %d (python3)" % holder.pid not in said[0]:
+            problems.append("dpkg lock: not a line at the start and another while waiting for "
+                            "process %d: %r" % (holder.pid, r.stdout))
+        else:
+            print("ok   root, dpkg's lock held for 3 s: %d lines, the first: %s"
+                  % (len(said), said[0]))
+
+    # scripts/package.sh where cpack refuses for want of a tool: of cpack's dozen lines only the
+    # one that says what to install reaches the terminal. cmake and cpack are stand-ins.
+    tree = os.path.join(work, "tree")
+    os.makedirs(os.path.join(tree, "scripts"))
+    for name in ("package.sh", "deps.sh"):
+        shutil.copy(os.path.join(source, "scripts", name), os.path.join(tree, "scripts", name))
+    refusal = ("spookwick: no Debian package written: dpkg-shlibdeps not found; install with: "
+               "apt-get install dpkg-dev")
+    cpack_log = "\n".join(["CPack: Create package using DEB", "CPack: Install projects",
+                           "CPack: - Run preinstall target for: Spookwick", refusal,
+                           "CMake Error at cmake/PackageTools.cmake:30 (message):",
+                           "  the Debian packaging tools are missing",
+                           "CPack Error: Problem compressing the directory",
+                           "CPack Error: Error when generating package: spookwick"])
+    made, log = farm("package", {
+        "dpkg-query": fake_dpkg_query("no-such-package"),
+        "cmake": '#!/bin/sh\nmkdir -p build/package\n'
+                 'echo \'set(CPACK_PACKAGE_VERSION "1.0")\' > build/package/CPackConfig.cmake\n',
+        "cpack": "#!/bin/sh\ncat <<'EOF'\n%s\nEOF\nexit 1\n" % cpack_log})
+    r = subprocess.run(["bash", os.path.join(tree, "scripts", "package.sh")],
+                       env={"PATH": made, "HOME": work, "LANG": "C.UTF-8"}, cwd=work,
+                       capture_output=True, text=True, timeout=60)
+    ran += 1
+    if r.returncode != 1 or r.stderr.splitlines() != [refusal] or r.stdout.strip():
+        problems.append("package.sh with cpack refusing: status %d, stdout %r, stderr %r"
+                        % (r.returncode, r.stdout, r.stderr))
+    else:
+        print("ok   package.sh, cpack refusing: status 1 and the one line: " + refusal)
 
     # Nothing missing: nothing run, status 0.
     made, log = farm("nothing", {"dpkg-query": fake_dpkg_query("no-such-package"),

@@ -11,8 +11,9 @@ Checked on the recording:
   - pause: a click, then silence, no stream playing, until resume's click;
   - M: the title says "Spookwick (muted)" and a pause and resume are not heard; M again and
     they are;
-  - faults: the server frozen (SIGSTOP) while keys go in: the game goes on; the server stopped
-    and started again during play: the next sounds are heard from the new server;
+  - faults: the server frozen (SIGSTOP) for 10 s while keys go in: the game goes on, and none
+    of the sounds due while it was frozen is heard late once it resumes; the server stopped and
+    started again during play: the next sounds are heard from the new server;
   - game over: its jingle, then silence;
   - a thousand Start / Quit / New cycles with sound on against this server (the cycles test
     binary, when given), nothing piling up; and again with a server that has no sink and with no
@@ -372,19 +373,39 @@ def run(game_path, cycles_path):
             t = key(g, "F12")
             sound_at(rec, t, "the pause click after unmuting")
 
-            # The server frozen: keys still reach the game at once (resume, pause, resume).
+            # The server frozen for 10 s while the game goes on (resume, play, pause, resume,
+            # play, pause): keys still reach the game at once, and once the server resumes none
+            # of the sounds due while it was frozen is heard late; nothing is due then.
+            time.sleep(0.3)
+            cues_before = len(traced(trace_path))
             server.process.send_signal(signal.SIGSTOP)
             try:
-                for _ in range(3):
+                t_frozen = time.monotonic()
+                for at in (0.5, 3.0, 5.5, 8.0):
+                    time.sleep(max(0.0, t_frozen + at - time.monotonic()))
                     key(g, "F12")
-                    time.sleep(0.2)
                 g.alive()
                 t0 = time.monotonic()
                 g.shot()
                 if time.monotonic() - t0 > 5:
                     raise Failure("the game's window took long to answer while the server hung")
+                time.sleep(max(0.0, t_frozen + 10 - time.monotonic()))
             finally:
                 server.process.send_signal(signal.SIGCONT)
+            t_thawed = time.monotonic()
+            due = traced(trace_path)[cues_before:]
+            rec.wait_until(t_thawed + 3.05)
+            late = rec.onsets(t_thawed, t_thawed + 3.0)
+            _, after = rec.between(t_thawed, t_thawed + 3.0)
+            loud_ms = sum(1 for v in after if abs(v) > LOUD) * 1000 / RATE
+            print("a 10 s freeze of the server: %d cues sent to the output while it was frozen "
+                  "(%s); after it resumed %d onsets, %.0f ms of sound"
+                  % (len(due), ", ".join(sorted({name for _, name in due})), len(late), loud_ms))
+            if not due:
+                raise Failure("no cue was sent while the server was frozen")
+            if late:
+                raise Failure("%d sounds heard late, after the frozen server resumed, the first "
+                              "%.2f s after" % (len(late), late[0] - t_thawed))
             time.sleep(0.5)
 
             # The server stopped and started again during play: the game goes on, and its next
