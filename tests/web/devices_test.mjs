@@ -192,6 +192,56 @@ try {
     await context.close();
   }
 
+  // --- Turning the phone in play: the page stays at scale 1, the game goes on --------------------
+  {
+    const errors = [];
+    const context = await contextFor(browser, DEVICES[0]);
+    const page = await open(context, server.url, errors);
+    const cdp = await context.newCDPSession(page);
+    await page.tap('#Cmdstart');
+    await waitFor(page, () => window.spookwick.state().playing, null, 6000);
+    const wrong = [];
+    for (const [width, height] of [[844, 390], [390, 844], [360, 640], [640, 360], [768, 1024],
+                                   [1024, 768], [390, 844], [844, 390], [390, 844]]) {
+      const layouts = (await state(page)).layouts;
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction(([w, n]) => window.spookwick.state().layouts > n &&
+                                   document.documentElement.clientWidth === w,
+                                 [width, layouts], { timeout: 3000 }).catch(() => {});
+      await sleep(100);
+      const g = await page.evaluate(() => ({
+        zoom: window.visualViewport.scale, inner: window.innerWidth,
+        small: [...document.querySelectorAll('button')].filter((b) => b.offsetParent !== null)
+          .map((b) => b.getBoundingClientRect()).filter((r) => r.width * visualViewport.scale < 44 ||
+                                                               r.height * visualViewport.scale < 44).length,
+      }));
+      const s = await state(page);
+      if (Math.abs(g.zoom - 1) > 0.001 || g.inner !== width || g.small || !s.playing || s.paused) {
+        wrong.push(`${width}x${height}: scale ${g.zoom}, layout width ${g.inner}, ${g.small} small ` +
+                   `buttons${s.playing ? '' : ', not playing'}${s.paused ? ', paused' : ''}`);
+      }
+    }
+    check(wrong.length === 0, 'turning the phone in play: scale 1, buttons finger-sized, no pause',
+          wrong.join('; '));
+    await shot(page, 'turned-phone.png');
+    const board = await page.evaluate(() => {
+      const r = document.getElementById('board').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    const before = (await state(page)).score;
+    let rose = false;
+    for (const [dx, dy] of [[-60, 0], [60, 0], [0, -60], [0, 60]]) {
+      await swipe(cdp, board.x, board.y, dx, dy);
+      if (await waitFor(page, (n) => window.spookwick.state().score > n, before, 2500)) {
+        rose = true;
+        break;
+      }
+    }
+    check(rose, 'turning the phone in play: a swipe still steers', `score ${(await state(page)).score}`);
+    check(errors.length === 0, 'turning the phone: no error or warning in the console', errors.join(' | '));
+    await context.close();
+  }
+
   // --- A notched phone on its side: the picture and the buttons keep clear of the insets ------
   {
     const context = await contextFor(browser, DEVICES[1]);
