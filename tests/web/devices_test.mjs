@@ -3,17 +3,14 @@
 // window (1280 x 720). On each: nothing scrolls, the whole picture is in view, nothing moves
 // after the first frame, and on a touch screen every button is finger-sized. On the phone a swipe
 // steers, the pause button pauses and the live region reads the score; a scripted gamepad plays;
-// the page plays offline and a new build is served fresh; a game file that does not load is told
-// in the page's words; axe-core finds nothing to fault.
+// a game file that does not load is told in the page's words; axe-core finds nothing to fault.
+// (Offline play and new builds: offline_test.mjs.)
 //   node devices_test.mjs SITE_DIR OUT_DIR
 // Exit 0 pass, 1 fail, 77 no browser.
 
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
 
 import { checks, chromiumPath, compare, launch, rgb, serve, sleep, state, waitFor } from './harness.mjs';
 
@@ -31,7 +28,6 @@ if (!executable) {
   console.log('SKIP: no chromium on PATH');
   process.exit(77);
 }
-const here = path.dirname(fileURLToPath(import.meta.url));
 
 const { check, finish } = checks(out);
 
@@ -422,62 +418,6 @@ try {
           'pad: once it is disconnected the page stops reading it', JSON.stringify(gone));
     check(errors.length === 0, 'pad: no error or warning in the console', errors.join(' | '));
     await context.close();
-  }
-
-  // --- Offline, and a new build on the next visit ------------------------------------------------
-  {
-    const copy = mkdtempSync(path.join(process.env.TMPDIR || os.tmpdir(), 'site-'));
-    cpSync(site, copy, { recursive: true });
-    const own = await serve(copy);
-    servers.push(own);
-    const errors = [];
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-    let page = await open(context, own.url, errors);
-    const controlled = await page.evaluate(async () => {
-      const r = await navigator.serviceWorker.ready;
-      for (let i = 0; i < 80 && r.active.state !== 'activated'; ++i) await new Promise((d) => setTimeout(d, 100));
-      return r.active.state === 'activated';
-    });
-    const cached = await page.evaluate(async () => {
-      const names = await caches.keys();
-      const files = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
-      return { names, files };
-    });
-    check(controlled && cached.names.length === 1 && cached.names[0].startsWith('spookwick-') && cached.files > 10,
-          'offline: the first visit caches every file', JSON.stringify(cached));
-    await context.setOffline(true);
-    await page.reload();
-    const offline = await waitFor(page, () => document.documentElement.dataset.ready === '1', null, 10000);
-    if (offline) await page.click('#Cmdstart');
-    check(offline && await waitFor(page, () => window.spookwick.state().playing, null, 6000),
-          'offline: the page reloads and plays');
-    await context.setOffline(false);
-
-    // A rebuild with one changed file: web.sh writes the worker anew over the new files.
-    const index = path.join(copy, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="second">\n<title>'));
-    execFileSync(process.execPath, [path.join(here, '../../web/make_offline.mjs'),
-                                    path.join(here, '../../web/sw.js'), copy]);
-    await page.close();
-    page = await open(context, own.url, errors);
-    check(await page.evaluate(() => !!document.querySelector('meta[name=build]')),
-          'new build: the next visit is served the changed file');
-    let renewed = false;
-    for (let i = 0; i < 80 && !renewed; ++i) {
-      const names = await page.evaluate(() => caches.keys());
-      renewed = names.length === 1 && names[0] !== cached.names[0];
-      if (!renewed) await sleep(100);
-    }
-    check(renewed, 'new build: its cache replaces the old one', JSON.stringify(await page.evaluate(() => caches.keys())));
-    await context.setOffline(true);
-    await page.reload();
-    check(await waitFor(page, () => document.documentElement.dataset.ready === '1', null, 10000) &&
-          await page.evaluate(() => !!document.querySelector('meta[name=build]')),
-          'new build: offline, the new files are the ones kept');
-    await context.setOffline(false);
-    check(errors.length === 0, 'offline: no error or warning in the console', errors.join(' | '));
-    await context.close();
-    rmSync(copy, { recursive: true, force: true });
   }
 
   // --- A game file that does not load, or does not compile ------------------------------------
