@@ -238,6 +238,41 @@ try {
     await context.close();
   }
 
+  // --- Game over on a phone: New game leaves the new hi-score in view -------------------------
+  for (const [width, height] of [[390, 844], [360, 640], [320, 480], [844, 390]]) {
+    const context = await contextFor(browser, { ...DEVICES[0], viewport: { width, height } });
+    const page = await open(context, server.url, []);
+    await page.tap('#Cmdstart');
+    await waitFor(page, () => window.spookwick.state().playing, null, 6000);
+    for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) {
+      await page.keyboard.press(key);
+      if (await waitFor(page, () => window.spookwick.state().score > 0, null, 2500)) break;
+    }
+    await page.keyboard.press('Alt+q');
+    await waitFor(page, () => !document.getElementById('Cmdnew').hidden, null, 2000);
+    // The hi-score's value as wide as five digits can be, where the buttons' frame puts the
+    // client area's pixels.
+    const g = await page.evaluate(async () => {
+      const { arrange, room } = await import('./js/layout.js');
+      const v = arrange(room(document.getElementById('safe')), true).views[0];
+      const r = document.getElementById('board').getBoundingClientRect();
+      const k = r.width / v.region.width;
+      const at = (x, y) => [r.left + (x - v.region.x) * k, r.top + (y - v.region.y) * k];
+      const c = document.createElement('canvas').getContext('2d');
+      c.font = 'bold 16px "Spookwick Heavy"';
+      const [left, top] = at(688, 592), [right, bottom] = at(688 + c.measureText(' 99999').width, 617);
+      const n = document.getElementById('Cmdnew').getBoundingClientRect();
+      return { value: { left, top, right, bottom }, button: { left: n.left, top: n.top, right: n.right, bottom: n.bottom },
+               score: window.spookwick.state().score };
+    });
+    const overlap = Math.max(0, Math.min(g.value.right, g.button.right) - Math.max(g.value.left, g.button.left)) *
+                    Math.max(0, Math.min(g.value.bottom, g.button.bottom) - Math.max(g.value.top, g.button.top));
+    check(g.score > 0 && overlap === 0, `game over at ${width} x ${height}: New game leaves the hi-score uncovered`,
+          JSON.stringify(g));
+    await shot(page, `game-over-${width}x${height}.png`);
+    await context.close();
+  }
+
   // --- A notched phone on its side: the picture and the buttons keep clear of the insets ------
   {
     const context = await contextFor(browser, DEVICES[1]);

@@ -15,17 +15,18 @@ const SCREENS = [[390, 844, 3], [844, 390, 3], [360, 640, 3], [768, 1024, 2], [1
 
 // The maze's walls are drawn in the board canvas; its scale is the canvas's CSS width over the
 // client-area pixels it shows.
-function figures() {
+async function figures() {
+  const { arrange, room } = await import('./js/layout.js');
+  const plan = arrange(room(document.getElementById('safe')), matchMedia('(pointer: coarse)').matches);
   const shown = [...document.querySelectorAll('canvas')].filter((c) => !c.hidden);
   const board = document.getElementById('board').getBoundingClientRect();
   const legend = document.getElementById('legend');
   const s = window.spookwick.state();
-  const regionWidth = s.split ? 944 : 1224;
   const l = legend.hidden ? null : legend.getBoundingClientRect();
   return {
     zoom: window.visualViewport ? +window.visualViewport.scale.toFixed(3) : 1,
     layoutWidth: document.documentElement.clientWidth,
-    maze: +(board.width / regionWidth).toFixed(3),
+    maze: +plan.views[0].scale.toFixed(3), layout: plan.side ? 'side' : plan.split ? 'split' : 'whole',
     mazeHeightShare: +(board.height / innerHeight).toFixed(2),
     legend: l ? +(l.width / 280).toFixed(3) : null,
     legendHeightShare: l ? +(l.height / innerHeight).toFixed(2) : null,
