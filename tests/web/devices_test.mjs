@@ -455,20 +455,29 @@ try {
     await context.close();
   }
 
-  // --- A game file that does not load, or does not compile ------------------------------------
-  for (const [what, route] of [
-    ['does not load', (r) => r.abort()],
-    ['does not compile', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a game') })],
+  // --- A game file or a script module that does not load, or does not compile -----------------
+  const broken = (body) => (r) => r.fulfill({ status: 200, contentType: 'text/javascript', body });
+  for (const [what, file, route] of [
+    ['game file that does not load', 'spookwick.wasm', (r) => r.abort()],
+    ['game file that does not compile', 'spookwick.wasm',
+     (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a game') })],
+    ['page script that is missing', 'js/main.js', (r) => r.fulfill({ status: 404, body: '' })],
+    ['module that is missing', 'js/draw.js', (r) => r.fulfill({ status: 404, body: '' })],
+    ['module that does not parse', 'js/sound.js', broken('export function (')],
+    ['module that stops on an error', 'js/speech.js', broken('throw new Error("broken");')],
+    ['game loader that does not load', 'spookwick.js', (r) => r.abort()],
   ]) {
     const context = await browser.newContext();
-    await context.route('**/spookwick.wasm', route);
+    await context.route('**/' + file, route);
     const page = await context.newPage();
     await page.goto(server.url);
+    const begun = Date.now();
     const shown = await waitFor(page, () => !document.getElementById('unsupported').hidden, null, 8000);
+    const ms = Date.now() - begun;
     const message = shown ? await page.textContent('#unsupported') : '';
-    check(message === 'Spookwick could not start: its game file did not load. Reload the page.',
-          `a game file that ${what}: the page says so in its own words`, message);
-    if (what === 'does not load') await shot(page, 'no-game-file.png');
+    check(message === 'Spookwick could not start: its game file did not load. Reload the page.' && ms < 1000,
+          `a ${what}: the page says so in its own words within a second`, `${message} after ${ms} ms`);
+    if (file === 'spookwick.wasm') await shot(page, 'no-game-file.png');
     await context.close();
   }
 
