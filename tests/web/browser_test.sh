@@ -5,6 +5,7 @@
 #   browser_test.sh WEB_BUILD_DIR desktop DESKTOP_FRAME_PROGRAM    the page against the desktop
 #   browser_test.sh WEB_BUILD_DIR devices                           phones, tablet, pads
 #   browser_test.sh WEB_BUILD_DIR offline                           the offline cache, new builds
+#   browser_test.sh WEB_BUILD_DIR engines                           Firefox ESR and WebKitGTK
 set -euo pipefail
 bin=$1
 which=$2
@@ -36,7 +37,9 @@ case $which in
         node "$here/devices_test.mjs" "$bin/site" "$bin/shots/devices" ;;
     offline)
         node "$here/offline_test.mjs" "$bin/site" "$bin/shots/offline" ;;
+    engines)
+        node "$here/engines_test.mjs" "$bin/site" "$bin/shots/engines" ;;
     *)
-        echo "usage: browser_test.sh WEB_BUILD_DIR desktop PROGRAM | devices | offline" >&2
+        echo "usage: browser_test.sh WEB_BUILD_DIR desktop PROGRAM | devices | offline | engines" >&2
         exit 2 ;;
 esac

@@ -125,9 +125,10 @@ export async function launch(executablePath) {
   return chromium.launch({ executablePath, headless: true, args, chromiumSandbox: false });
 }
 
-// A PNG's pixels as RGB bytes (ImageMagick).
-export function rgb(file) {
-  return execFileSync('convert', [file, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 27 });
+// A PNG's pixels as RGB bytes (ImageMagick); of its part `crop` ("WxH+X+Y") when given.
+export function rgb(file, crop) {
+  const cut = crop ? ['-crop', crop, '+repage'] : [];
+  return execFileSync('convert', [file, ...cut, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 27 });
 }
 
 // Compares two RGB pictures of `width` x `height` in blocks of 16 x 16 pixels: a pixel differs when

@@ -129,7 +129,9 @@ function drawRecords(c, i, end) {
           c.textAlign = align === 1 ? 'center' : align === 2 ? 'right' : 'left';
           const tx = align === 1 ? x + w / 2 : align === 2 ? x + w : x;
           const baseline = y + Math.floor((h - (m.ascent + m.descent)) / 2) + m.ascent;
-          c.fillText(caption, tx, baseline);
+          // A caption wider than its box in this engine's rendering of the font is narrowed to fit,
+          // never clipped.
+          c.fillText(caption, tx, baseline, w);
           c.restore();
         }
         i += LABEL.size;
