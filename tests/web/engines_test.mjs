@@ -3,8 +3,8 @@
 // WebDriver, its MiniBrowser on an Xvfb screen of the test's own). In each: the page loads with
 // no console error, its title screen is Chromium's within the picture test's threshold, Start
 // starts, the arrows steer, F12 pauses (nothing changes for 2 s), M mutes, the live region says
-// the pause, an upright phone gets the upright layout, and with the host gone the page reloads
-// and plays from its offline cache. What an engine's driver cannot do is skipped, saying so.
+// the pause, the game file is fetched once, an upright phone gets the upright layout, and with
+// the host gone the page reloads and plays from its offline cache. What an engine's driver cannot do is skipped, saying so.
 //   node engines_test.mjs SITE_DIR OUT_DIR [firefox|webkit ...]
 // Exit 0 pass, 1 fail, 77 when neither engine is installed.
 
@@ -182,7 +182,8 @@ async function upright(engine) {
 }
 
 let fault = null;
-const server = await serve(site, { fault: (p) => fault && fault(p) });
+const requests = [];
+const server = await serve(site, { requests, fault: (p) => fault && fault(p) });
 const engines = [];
 if (existsSync(FIREFOX)) engines.push(['firefox', firefox]);
 else console.log('skip firefox: firefox-esr is not installed (scripts/deps.sh test installs it)');
@@ -202,8 +203,13 @@ try {
     try {
       engine = await start();
       await engine.size(W, H + HELP);
+      requests.length = 0;
       await engine.go(server.url);
       check(await ready(engine), `${name}: the page starts`);
+      // Before the worker is fetched: the page's own load (a preload that is not used is fetched twice).
+      const load = requests.slice(0, requests.indexOf('/sw.js') >= 0 ? requests.indexOf('/sw.js') : requests.length);
+      check(load.filter((p) => p === '/spookwick.wasm').length === 1, `${name}: the page's load fetches the game file once`,
+            load.join(' '));
       const shot = path.join(out, `${name}-title.png`);
       await engine.shot(shot);
       const diff = compare(rgb(shot, `${W}x${H}+0+0`), reference, W, H);

@@ -87,6 +87,25 @@ function lineMetrics(c, font) {
   return m;
 }
 
+// A caption's widths: as this engine draws it, and in the font's own advances, measured at a size
+// where an engine's rounding of hinted advances to whole pixels is too small to matter, and
+// scaled down. Kept per caption, so that a frame measures nothing it has drawn before.
+const widths = new Map();
+function widthsOf(c, font, caption) {
+  const key = font + '\n' + caption;
+  let w = widths.get(key);
+  if (w === undefined) {
+    const px = parseFloat(/(\d+)px/.exec(font)[1]);
+    const drawn = c.measureText(caption).width;
+    c.font = font.replace(/\d+px/, `${px * 16}px`);
+    w = { drawn, own: c.measureText(caption).width / 16 };
+    c.font = font;
+    if (widths.size > 512) widths.clear();
+    widths.set(key, w);
+  }
+  return w;
+}
+
 // Draws records from `i` to `end` of the output buffer on `c` (set up in the client's pixels).
 function drawRecords(c, i, end) {
   const a = wasm.i32;
@@ -129,9 +148,12 @@ function drawRecords(c, i, end) {
           c.textAlign = align === 1 ? 'center' : align === 2 ? 'right' : 'left';
           const tx = align === 1 ? x + w / 2 : align === 2 ? x + w : x;
           const baseline = y + Math.floor((h - (m.ascent + m.descent)) / 2) + m.ascent;
-          // A caption wider than its box in this engine's rendering of the font is narrowed to fit,
-          // never clipped.
-          c.fillText(caption, tx, baseline, w);
+          // A caption is drawn as wide as the font's own advances make it, and never wider than
+          // its box: an engine that hints the font itself, and so widens it, is narrowed back.
+          const { drawn, own } = widthsOf(c, font, caption);
+          const fit = Math.min(w, own);
+          if (drawn > fit + 0.25) c.fillText(caption, tx, baseline, fit);
+          else c.fillText(caption, tx, baseline);
           c.restore();
         }
         i += LABEL.size;
@@ -144,8 +166,12 @@ function drawRecords(c, i, end) {
 }
 
 // The panes of a view's region: { src, dst }, a rectangle of the client area and where it is
-// drawn, in the region's own pixels; a plain region is one pane showing itself.
-const panesOf = (v) => v.region.panes || [{ src: v.region, dst: v.region }];
+// drawn, in the region's own pixels; a plain region is one pane showing itself. With each, its
+// map (paneMap), worked out when the caches are built, after every layout.
+function mapPanes(v) {
+  const panes = v.region.panes || [{ src: v.region, dst: v.region }];
+  v.panes = panes.map((pane) => ({ src: pane.src, m: paneMap(v, pane) }));
+}
 
 // The transform from client pixels of a pane's source to the view's canvas pixels, and the
 // pane's rectangle there in whole pixels.
@@ -172,6 +198,7 @@ export function buildCaches() {
   for (const v of views) {
     v.cache.width = v.canvas.width;
     v.cache.height = v.canvas.height;
+    mapPanes(v);
   }
   M._sw_key_target();  // the key target: a black square above the board
   const k = out();
@@ -184,8 +211,7 @@ export function buildCaches() {
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.fillStyle = '#000';
     c.fillRect(0, 0, v.cache.width, v.cache.height);
-    for (const pane of panesOf(v)) {
-      const m = paneMap(v, pane);
+    for (const { m } of v.panes) {
       c.save();
       c.setTransform(1, 0, 0, 1, 0, 0);
       c.beginPath();
@@ -218,9 +244,8 @@ export function paint(all) {
   while (records < end && a[records] === BOX.kind) records += BOX.size;
   for (const v of views) {
     const c = v.ctx;
-    for (const pane of panesOf(v)) {
-      const m = paneMap(v, pane);
-      const { x: sx, y: sy, width: sw, height: sh } = pane.src;
+    for (const { src, m } of v.panes) {
+      const { x: sx, y: sy, width: sw, height: sh } = src;
       let any = false;
       c.setTransform(1, 0, 0, 1, 0, 0);
       c.save();

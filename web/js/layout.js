@@ -28,7 +28,7 @@ const OVERHANG = 48;     // room under the maze for finger-sized buttons below i
 const LEAST_LEGEND = 0.6;  // the legend at least this much of the maze's scale
 const SPLIT_GAIN = 1.1;    // the split layout only when it makes the maze this much larger
 const SIDE_GAIN = 1.05;    // the side layout only when it makes the maze this much larger
-const COLUMN = 180;        // the least width of the column beside the maze
+const COLUMN = 160;        // the least width of the column beside the maze
 const GAP = 8;
 const ASIDE = 24;          // between the field and the column, for its buttons' finger size
 
