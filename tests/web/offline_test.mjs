@@ -127,9 +127,9 @@ try {
   const times = new Map();
   for (const p of seen) times.set(p, (times.get(p) || 0) + 1);
   const twice = [...times].filter(([, n]) => n > 1).map(([p, n]) => `${p} ${n}x`);
-  const bytes = [...times.keys()].map((p) => path.join(root, p.endsWith('/') ? p + 'index.html' : p))
+  const bytes = seen.map((p) => path.join(root, p.endsWith('/') ? p + 'index.html' : p))
     .reduce((sum, f) => sum + gzipSync(readFileSync(f), { level: 9 }).length, 0);
-  console.log(`first visit: ${seen.length} requests, ${bytes} bytes gzipped (${times.size} files)`);
+  console.log(`first visit: ${seen.length} requests of ${times.size} files, ${bytes} bytes as each is gzipped`);
   check(full, 'first visit: the worker caches every file', JSON.stringify((await cacheOf(page)).entries.length));
   check(twice.length === 0, 'first visit: no file is fetched twice', twice.join(', '));
   const first = await cacheOf(page);
