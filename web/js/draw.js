@@ -9,7 +9,7 @@
 // scale in the region, as the maze, the banner and the legend side by side on a phone on its side.
 
 import { BOX, CLIENT, KEY_TARGET, LABEL, LINE, SPRITE } from './records.js';
-import { hex, out, text, wasm } from './wasm.js';
+import { hex, count, read, text, wasm } from './wasm.js';
 
 const twip = CLIENT.twips;
 const art = [];
@@ -200,12 +200,10 @@ export function buildCaches() {
     v.cache.height = v.canvas.height;
     mapPanes(v);
   }
-  M._sw_key_target();  // the key target: a black square above the board
-  const k = out();
+  const k = read(M._sw_key_target());  // the key target: a black square above the board
   const target = [KEY_TARGET.left, KEY_TARGET.top, KEY_TARGET.width, KEY_TARGET.height]
     .map((f) => a[k + f] / twip);
-  const n = M._sw_fixed();
-  const base = out();
+  const base = read(M._sw_fixed()), n = count();
   for (const v of views) {
     const c = v.cacheCtx;
     c.setTransform(1, 0, 0, 1, 0, 0);
@@ -228,16 +226,16 @@ export function buildCaches() {
   }
 }
 
-// Draws what changed since the last frame (everything when `all`): in each view, each changed box
-// it shows is restored from its cache in whole device pixels, then the changing objects that
-// touch a box are drawn, clipped to the boxes.
-export function paint(all) {
-  const M = wasm.M, a = wasm.i32;
-  const n = M._sw_frame(all ? 1 : 0);
-  const base = out();
-  if (a[base]) buildCaches();
-  const first = base + 1;
-  const end = base + n;
+// Draws a frame: the records from `first` to `end` of the answer just read (the boxes the event
+// changed, then the changing objects that touch them), or, with `first` < 0, the whole board. In
+// each view, each changed box it shows is restored from its cache in whole device pixels, then
+// the objects are drawn, clipped to the boxes.
+export function paint(first = -1, end = -1) {
+  const a = wasm.i32;
+  if (first < 0) {
+    first = read(wasm.M._sw_whole_frame());
+    end = first + count();
+  }
   if (first >= end) return;
   ++drawStats.frames;
   let records = first;
