@@ -29,6 +29,7 @@ const LEAST_LEGEND = 0.6;  // the legend at least this much of the maze's scale
 const SPLIT_GAIN = 1.1;    // the split layout only when it makes the maze this much larger
 const SIDE_GAIN = 1.05;    // the side layout only when it makes the maze this much larger
 const COLUMN = 160;        // the least width of the column beside the maze
+const BUTTON_ROW = 156;    // the width the pause and sound buttons take side by side
 const GAP = 8;
 const ASIDE = 24;          // between the field and the column, for its buttons' finger size
 
@@ -81,7 +82,9 @@ function side(room, w, h, whole) {
   if (!(scale > SIDE_GAIN * whole)) return null;
   const fieldW = FIELD.width * scale;
   const column = w - fieldW - ASIDE;
-  const barH = FINGER + GAP + FINE_BAR;
+  // The pause and sound buttons side by side where the column is wide enough, else one above
+  // the other; the hint under them.
+  const barH = (column >= BUTTON_ROW ? FINGER : 2 * FINGER + GAP) + GAP + FINE_BAR;
   const bannerK = column / BANNER.width;
   const legendK = Math.min(scale, column / LEGEND.width,
                            (h - BANNER.height * bannerK - barH - 2 * GAP) / LEGEND.height);
