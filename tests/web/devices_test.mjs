@@ -142,6 +142,24 @@ try {
           !expectSplit && (await state(page)).split === false,
           `${device.name}: ${expectSplit ? 'the maze fills the width, the legend below' : 'the whole picture'}`,
           JSON.stringify(picture));
+    // The maze's scale (the walls' box against the desktop's) and the legend's, as drawn.
+    const drawn = await page.evaluate(async () => {
+      const { arrange, room } = await import('./js/layout.js');
+      const plan = arrange(room(document.getElementById('safe')), matchMedia('(pointer: coarse)').matches);
+      const legend = document.getElementById('legend');
+      return { maze: plan.views[0].scale, side: !!plan.side,
+               legend: legend.hidden ? null : legend.getBoundingClientRect().width / 280,
+               turn: getComputedStyle(document.getElementById('turn')).display !== 'none' };
+    });
+    if (device.touch && expectSplit) {
+      check(drawn.legend !== null && drawn.legend <= drawn.maze + 1e-6 && drawn.turn,
+            `${device.name}: upright, the legend no larger than the maze, and a line says to turn the screen`,
+            JSON.stringify(drawn));
+    } else if (device.touch && device.viewport.width < 1000) {
+      // On its side the walls (485 pixels high on the desktop) take most of the height.
+      check(drawn.side && 485 * drawn.maze >= 0.85 * device.viewport.height && !drawn.turn,
+            `${device.name}: on its side, the maze takes the height`, JSON.stringify(drawn));
+    }
     await shot(page, `${device.name}-title.png`);
     // Start by touch or click, and a game in play must fit too.
     if (device.touch) await page.tap('#Cmdstart');
@@ -154,6 +172,8 @@ try {
           `${device.name}: in play, Quit and the bar's buttons are in view and finger-sized`,
           JSON.stringify(gp.buttons));
     await shot(page, `${device.name}-playing.png`);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+          `${device.name}: in play, no line about turning the screen`);
     const shifts = await page.evaluate(() => window.shifts);
     check(shifts <= 0.01, `${device.name}: nothing moved after the first frame`, `layout shift ${shifts}`);
     check(errors.length === 0, `${device.name}: no error or warning in the console`, errors.join(' | '));
