@@ -24,6 +24,7 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick 
 web=(emscripten python3-fonttools python3-brotli fonts-liberation2 fonts-dejavu-core googletest)
 # The web tests: the browser they drive (playwright-core itself comes from npm, tests/web/).
 test+=("${web[@]}" chromium)
+test+=(firefox-esr webkit2gtk-driver)  # the web tests' other engines
 
 # --- Installing and packaging: the Wayland platform plugin for play; for the tests the Wayland
 # compositor, the DejaVu fonts of the font test, and what builds and checks the Debian package.

@@ -1,10 +1,12 @@
 // Writes the page's icons from the game's own moon (the pixels spookwick_icon_pixels prints):
 // icon-192.png and icon-512.png, the moon in whole-pixel steps on a transparent ground, and
-// icon-maskable-512.png, the moon on black inside the middle 80 % that every mask keeps.
+// icon-maskable-512.png, the moon on black inside the middle 80 % that every mask keeps; and the
+// tab's icon, the moon at twice its size, written into OUT_DIR/index.html itself, so that it costs
+// no request of its own.
 //   node make_icons.mjs ICON_PIXELS.js OUT_DIR
 
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { deflateSync } from 'node:zlib';
 
@@ -86,3 +88,8 @@ const icons = [
 for (const icon of icons) {
   writeFileSync(path.join(out, icon.name), picture(icon.size, icon.scale, icon.ground));
 }
+const page = path.join(out, 'index.html');
+const tab = `data:image/png;base64,${picture(2 * art, 2, 0).toString('base64')}`;
+const html = readFileSync(page, 'utf8');
+if (!html.includes('<link rel="icon" href="icon-192.png"')) throw new Error('index.html has no tab icon to inline');
+writeFileSync(page, html.replace('<link rel="icon" href="icon-192.png"', `<link rel="icon" href="${tab}"`));

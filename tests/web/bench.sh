@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's figures, in one run: game ticks per second of the replay corpus natively and
-# under node (same code, same machine, one after the other), the page's sizes gzip-compressed, and
-# the Chromium trace figures of perf.mjs. Builds what it needs under build/.
+# under node (same code, same machine, one after the other), the page's sizes gzip-compressed, the
+# Chromium trace figures of perf.mjs, and the renderer's CPU against a bare canvas page (cpu.mjs).
+# Builds what it needs under build/.
 #   tests/web/bench.sh [SECONDS_PER_SCREEN]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,3 +30,4 @@ echo "gzip -9: spookwick.wasm $wasm + spookwick.js $js = $((wasm + js)) bytes;" 
 npm_dir=build/web-npm
 tests/web/npm_install.sh "$npm_dir"
 SPOOKWICK_NPM_DIR=$npm_dir node tests/web/perf.mjs build/web "${1:-10}"
+SPOOKWICK_NPM_DIR=$npm_dir node tests/web/cpu.mjs build/web "${1:-10}"

@@ -3,7 +3,9 @@
 # WEB_BUILD_DIR/npm, in a runtime folder of its own (the browser's profile, the screenshots'
 # scratch) that is removed at the end.
 #   browser_test.sh WEB_BUILD_DIR desktop DESKTOP_FRAME_PROGRAM    the page against the desktop
-#   browser_test.sh WEB_BUILD_DIR devices                           phones, tablet, pads, offline
+#   browser_test.sh WEB_BUILD_DIR devices                           phones, tablet, pads
+#   browser_test.sh WEB_BUILD_DIR offline                           the offline cache, new builds
+#   browser_test.sh WEB_BUILD_DIR engines                           Firefox ESR and WebKitGTK
 set -euo pipefail
 bin=$1
 which=$2
@@ -33,7 +35,11 @@ case $which in
         node "$here/browser_test.mjs" "$bin/site" "$bin/desktop-frame.png" "$bin/shots" ;;
     devices)
         node "$here/devices_test.mjs" "$bin/site" "$bin/shots/devices" ;;
+    offline)
+        node "$here/offline_test.mjs" "$bin/site" "$bin/shots/offline" ;;
+    engines)
+        node "$here/engines_test.mjs" "$bin/site" "$bin/shots/engines" ;;
     *)
-        echo "usage: browser_test.sh WEB_BUILD_DIR desktop PROGRAM | devices" >&2
+        echo "usage: browser_test.sh WEB_BUILD_DIR desktop PROGRAM | devices | offline | engines" >&2
         exit 2 ;;
 esac

@@ -3,17 +3,14 @@
 // window (1280 x 720). On each: nothing scrolls, the whole picture is in view, nothing moves
 // after the first frame, and on a touch screen every button is finger-sized. On the phone a swipe
 // steers, the pause button pauses and the live region reads the score; a scripted gamepad plays;
-// the page plays offline and a new build is served fresh; a game file that does not load is told
-// in the page's words; axe-core finds nothing to fault.
+// a game file that does not load is told in the page's words; axe-core finds nothing to fault.
+// (Offline play and new builds: offline_test.mjs.)
 //   node devices_test.mjs SITE_DIR OUT_DIR
 // Exit 0 pass, 1 fail, 77 no browser.
 
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
 
 import { checks, chromiumPath, compare, launch, rgb, serve, sleep, state, waitFor } from './harness.mjs';
 
@@ -31,7 +28,6 @@ if (!executable) {
   console.log('SKIP: no chromium on PATH');
   process.exit(77);
 }
-const here = path.dirname(fileURLToPath(import.meta.url));
 
 const { check, finish } = checks(out);
 
@@ -146,6 +142,24 @@ try {
           !expectSplit && (await state(page)).split === false,
           `${device.name}: ${expectSplit ? 'the maze fills the width, the legend below' : 'the whole picture'}`,
           JSON.stringify(picture));
+    // The maze's scale (the walls' box against the desktop's) and the legend's, as drawn.
+    const drawn = await page.evaluate(async () => {
+      const { arrange, room } = await import('./js/layout.js');
+      const plan = arrange(room(document.getElementById('safe')), matchMedia('(pointer: coarse)').matches);
+      const legend = document.getElementById('legend');
+      return { maze: plan.views[0].scale, side: !!plan.side,
+               legend: legend.hidden ? null : legend.getBoundingClientRect().width / 280,
+               turn: getComputedStyle(document.getElementById('turn')).display !== 'none' };
+    });
+    if (device.touch && expectSplit) {
+      check(drawn.legend !== null && drawn.legend <= drawn.maze + 1e-6 && drawn.turn,
+            `${device.name}: upright, the legend no larger than the maze, and a line says to turn the screen`,
+            JSON.stringify(drawn));
+    } else if (device.touch && device.viewport.width < 1000) {
+      // On its side the walls (485 pixels high on the desktop) take most of the height.
+      check(drawn.side && 485 * drawn.maze >= 0.85 * device.viewport.height && !drawn.turn,
+            `${device.name}: on its side, the maze takes the height`, JSON.stringify(drawn));
+    }
     await shot(page, `${device.name}-title.png`);
     // Start by touch or click, and a game in play must fit too.
     if (device.touch) await page.tap('#Cmdstart');
@@ -158,6 +172,8 @@ try {
           `${device.name}: in play, Quit and the bar's buttons are in view and finger-sized`,
           JSON.stringify(gp.buttons));
     await shot(page, `${device.name}-playing.png`);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+          `${device.name}: in play, no line about turning the screen`);
     const shifts = await page.evaluate(() => window.shifts);
     check(shifts <= 0.01, `${device.name}: nothing moved after the first frame`, `layout shift ${shifts}`);
     check(errors.length === 0, `${device.name}: no error or warning in the console`, errors.join(' | '));
@@ -189,6 +205,91 @@ try {
     }
     check(wrong.length === 0, 'a touch screen from 320 x 480 to 3840 x 2160, either way up: all in ' +
           'view, nothing scrolls, the buttons finger-sized', wrong.join('; '));
+    await context.close();
+  }
+
+  // --- Turning the phone in play: the page stays at scale 1, the game goes on --------------------
+  {
+    const errors = [];
+    const context = await contextFor(browser, DEVICES[0]);
+    const page = await open(context, server.url, errors);
+    const cdp = await context.newCDPSession(page);
+    await page.tap('#Cmdstart');
+    await waitFor(page, () => window.spookwick.state().playing, null, 6000);
+    const wrong = [];
+    for (const [width, height] of [[844, 390], [390, 844], [360, 640], [640, 360], [768, 1024],
+                                   [1024, 768], [390, 844], [844, 390], [390, 844]]) {
+      const layouts = (await state(page)).layouts;
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction(([w, n]) => window.spookwick.state().layouts > n &&
+                                   document.documentElement.clientWidth === w,
+                                 [width, layouts], { timeout: 3000 }).catch(() => {});
+      await sleep(100);
+      const g = await page.evaluate(() => ({
+        zoom: window.visualViewport.scale, inner: window.innerWidth,
+        small: [...document.querySelectorAll('button')].filter((b) => b.offsetParent !== null)
+          .map((b) => b.getBoundingClientRect()).filter((r) => r.width * visualViewport.scale < 44 ||
+                                                               r.height * visualViewport.scale < 44).length,
+      }));
+      const s = await state(page);
+      if (Math.abs(g.zoom - 1) > 0.001 || g.inner !== width || g.small || !s.playing || s.paused) {
+        wrong.push(`${width}x${height}: scale ${g.zoom}, layout width ${g.inner}, ${g.small} small ` +
+                   `buttons${s.playing ? '' : ', not playing'}${s.paused ? ', paused' : ''}`);
+      }
+    }
+    check(wrong.length === 0, 'turning the phone in play: scale 1, buttons finger-sized, no pause',
+          wrong.join('; '));
+    await shot(page, 'turned-phone.png');
+    const board = await page.evaluate(() => {
+      const r = document.getElementById('board').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    const before = (await state(page)).score;
+    let rose = false;
+    for (const [dx, dy] of [[-60, 0], [60, 0], [0, -60], [0, 60]]) {
+      await swipe(cdp, board.x, board.y, dx, dy);
+      if (await waitFor(page, (n) => window.spookwick.state().score > n, before, 2500)) {
+        rose = true;
+        break;
+      }
+    }
+    check(rose, 'turning the phone in play: a swipe still steers', `score ${(await state(page)).score}`);
+    check(errors.length === 0, 'turning the phone: no error or warning in the console', errors.join(' | '));
+    await context.close();
+  }
+
+  // --- Game over on a phone: New game leaves the new hi-score in view -------------------------
+  for (const [width, height] of [[390, 844], [360, 640], [320, 480], [844, 390]]) {
+    const context = await contextFor(browser, { ...DEVICES[0], viewport: { width, height } });
+    const page = await open(context, server.url, []);
+    await page.tap('#Cmdstart');
+    await waitFor(page, () => window.spookwick.state().playing, null, 6000);
+    for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) {
+      await page.keyboard.press(key);
+      if (await waitFor(page, () => window.spookwick.state().score > 0, null, 2500)) break;
+    }
+    await page.keyboard.press('Alt+q');
+    await waitFor(page, () => !document.getElementById('Cmdnew').hidden, null, 2000);
+    // The hi-score's value as wide as five digits can be, where the buttons' frame puts the
+    // client area's pixels.
+    const g = await page.evaluate(async () => {
+      const { arrange, room } = await import('./js/layout.js');
+      const v = arrange(room(document.getElementById('safe')), true).views[0];
+      const r = document.getElementById('board').getBoundingClientRect();
+      const k = r.width / v.region.width;
+      const at = (x, y) => [r.left + (x - v.region.x) * k, r.top + (y - v.region.y) * k];
+      const c = document.createElement('canvas').getContext('2d');
+      c.font = 'bold 16px "Spookwick Heavy"';
+      const [left, top] = at(688, 592), [right, bottom] = at(688 + c.measureText(' 99999').width, 617);
+      const n = document.getElementById('Cmdnew').getBoundingClientRect();
+      return { value: { left, top, right, bottom }, button: { left: n.left, top: n.top, right: n.right, bottom: n.bottom },
+               score: window.spookwick.state().score };
+    });
+    const overlap = Math.max(0, Math.min(g.value.right, g.button.right) - Math.max(g.value.left, g.button.left)) *
+                    Math.max(0, Math.min(g.value.bottom, g.button.bottom) - Math.max(g.value.top, g.button.top));
+    check(g.score > 0 && overlap === 0, `game over at ${width} x ${height}: New game leaves the hi-score uncovered`,
+          JSON.stringify(g));
+    await shot(page, `game-over-${width}x${height}.png`);
     await context.close();
   }
 
@@ -381,76 +482,29 @@ try {
     await context.close();
   }
 
-  // --- Offline, and a new build on the next visit ------------------------------------------------
-  {
-    const copy = mkdtempSync(path.join(process.env.TMPDIR || os.tmpdir(), 'site-'));
-    cpSync(site, copy, { recursive: true });
-    const own = await serve(copy);
-    servers.push(own);
-    const errors = [];
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-    let page = await open(context, own.url, errors);
-    const controlled = await page.evaluate(async () => {
-      const r = await navigator.serviceWorker.ready;
-      for (let i = 0; i < 80 && r.active.state !== 'activated'; ++i) await new Promise((d) => setTimeout(d, 100));
-      return r.active.state === 'activated';
-    });
-    const cached = await page.evaluate(async () => {
-      const names = await caches.keys();
-      const files = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
-      return { names, files };
-    });
-    check(controlled && cached.names.length === 1 && cached.names[0].startsWith('spookwick-') && cached.files > 10,
-          'offline: the first visit caches every file', JSON.stringify(cached));
-    await context.setOffline(true);
-    await page.reload();
-    const offline = await waitFor(page, () => document.documentElement.dataset.ready === '1', null, 10000);
-    if (offline) await page.click('#Cmdstart');
-    check(offline && await waitFor(page, () => window.spookwick.state().playing, null, 6000),
-          'offline: the page reloads and plays');
-    await context.setOffline(false);
-
-    // A rebuild with one changed file: web.sh writes the worker anew over the new files.
-    const index = path.join(copy, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="second">\n<title>'));
-    execFileSync(process.execPath, [path.join(here, '../../web/make_offline.mjs'),
-                                    path.join(here, '../../web/sw.js'), copy]);
-    await page.close();
-    page = await open(context, own.url, errors);
-    check(await page.evaluate(() => !!document.querySelector('meta[name=build]')),
-          'new build: the next visit is served the changed file');
-    let renewed = false;
-    for (let i = 0; i < 80 && !renewed; ++i) {
-      const names = await page.evaluate(() => caches.keys());
-      renewed = names.length === 1 && names[0] !== cached.names[0];
-      if (!renewed) await sleep(100);
-    }
-    check(renewed, 'new build: its cache replaces the old one', JSON.stringify(await page.evaluate(() => caches.keys())));
-    await context.setOffline(true);
-    await page.reload();
-    check(await waitFor(page, () => document.documentElement.dataset.ready === '1', null, 10000) &&
-          await page.evaluate(() => !!document.querySelector('meta[name=build]')),
-          'new build: offline, the new files are the ones kept');
-    await context.setOffline(false);
-    check(errors.length === 0, 'offline: no error or warning in the console', errors.join(' | '));
-    await context.close();
-    rmSync(copy, { recursive: true, force: true });
-  }
-
-  // --- A game file that does not load, or does not compile ------------------------------------
-  for (const [what, route] of [
-    ['does not load', (r) => r.abort()],
-    ['does not compile', (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a game') })],
+  // --- A game file or a script module that does not load, or does not compile -----------------
+  const broken = (body) => (r) => r.fulfill({ status: 200, contentType: 'text/javascript', body });
+  for (const [what, file, route] of [
+    ['game file that does not load', 'spookwick.wasm', (r) => r.abort()],
+    ['game file that does not compile', 'spookwick.wasm',
+     (r) => r.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a game') })],
+    ['page script that is missing', 'js/main.js', (r) => r.fulfill({ status: 404, body: '' })],
+    ['module that is missing', 'js/draw.js', (r) => r.fulfill({ status: 404, body: '' })],
+    ['module that does not parse', 'js/sound.js', broken('export function (')],
+    ['module that stops on an error', 'js/speech.js', broken('throw new Error("broken");')],
+    ['game loader that does not load', 'spookwick.js', (r) => r.abort()],
   ]) {
     const context = await browser.newContext();
-    await context.route('**/spookwick.wasm', route);
+    await context.route('**/' + file, route);
     const page = await context.newPage();
     await page.goto(server.url);
+    const begun = Date.now();
     const shown = await waitFor(page, () => !document.getElementById('unsupported').hidden, null, 8000);
+    const ms = Date.now() - begun;
     const message = shown ? await page.textContent('#unsupported') : '';
-    check(message === 'Spookwick could not start: its game file did not load. Reload the page.',
-          `a game file that ${what}: the page says so in its own words`, message);
-    if (what === 'does not load') await shot(page, 'no-game-file.png');
+    check(message === 'Spookwick could not start: its game file did not load. Reload the page.' && ms < 1000,
+          `a ${what}: the page says so in its own words within a second`, `${message} after ${ms} ms`);
+    if (file === 'spookwick.wasm') await shot(page, 'no-game-file.png');
     await context.close();
   }
 

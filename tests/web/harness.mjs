@@ -21,11 +21,32 @@ const types = {
 };
 
 // Serves `root` on 127.0.0.1 at a port the system picks. Resolves to { url, close() }. With
-// `gzip` set it compresses what it sends, as a static host does (for the audits' figures).
-export function serve(folder, { gzip = false } = {}) {
+// `gzip` set it compresses what it sends, as a static host does (for the audits' figures). The
+// Cache-Control header is `cacheControl` (none when null); with `lastModified` each file's time
+// goes with it, which lets a browser keep a file in its HTTP cache for a while (a tenth of its
+// age). `requests`, an array, gets each path asked for; `fault(path)` may answer a status to send
+// instead of the file (500, say), 'drop' to close the connection unanswered, or { file } to send
+// another file in its place.
+export function serve(folder, { gzip = false, cacheControl = 'no-store', lastModified = false,
+                                requests = null, fault = null } = {}) {
   const root = path.resolve(folder);
   const server = createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (requests) requests.push(rel);
+    const status = fault && fault(rel);
+    if (status === 'drop') {
+      req.socket.destroy();
+      return;
+    }
+    if (status && status.file) {
+      res.writeHead(200, { 'Content-Type': types[path.extname(status.file)] || 'application/octet-stream' });
+      createReadStream(status.file).pipe(res);
+      return;
+    }
+    if (status) {
+      res.writeHead(status, { 'Content-Type': 'text/plain' }).end('the host is unwell');
+      return;
+    }
     let file = path.join(root, path.normalize(rel).replace(/^([/\\])+/, ''));
     if (!file.startsWith(root)) file = '';
     if (file && existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
@@ -33,8 +54,9 @@ export function serve(folder, { gzip = false } = {}) {
       res.writeHead(404).end();
       return;
     }
-    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                      'Cache-Control': 'no-store' };
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    if (cacheControl) headers['Cache-Control'] = cacheControl;
+    if (lastModified) headers['Last-Modified'] = statSync(file).mtime.toUTCString();
     if (gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '') &&
         !['.woff2', '.png'].includes(path.extname(file))) {
       res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
@@ -103,9 +125,10 @@ export async function launch(executablePath) {
   return chromium.launch({ executablePath, headless: true, args, chromiumSandbox: false });
 }
 
-// A PNG's pixels as RGB bytes (ImageMagick).
-export function rgb(file) {
-  return execFileSync('convert', [file, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 27 });
+// A PNG's pixels as RGB bytes (ImageMagick); of its part `crop` ("WxH+X+Y") when given.
+export function rgb(file, crop) {
+  const cut = crop ? ['-crop', crop, '+repage'] : [];
+  return execFileSync('convert', [file, ...cut, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 27 });
 }
 
 // Compares two RGB pictures of `width` x `height` in blocks of 16 x 16 pixels: a pixel differs when

@@ -48,7 +48,7 @@ export function placeButtons(frame, bounds, coarse) {
     el.style.minWidth = el.style.minHeight = coarse ? FINGER + 'px' : '';
     el.style.width = coarse ? 'auto' : width + 'px';
     el.style.height = coarse ? Math.max(FINGER, height) + 'px' : height + 'px';
-    el.dataset.place = `${left + width / 2} ${top}`;
+    el.dataset.place = `${left + width / 2} ${top} ${top + height}`;
     el.style.left = left + 'px';
     el.style.top = top + 'px';
   }
@@ -56,13 +56,15 @@ export function placeButtons(frame, bounds, coarse) {
 }
 
 // A finger-sized button keeps the middle and the top the game gives it, inside the room: it
-// grows downwards, so that Quit and New game, under the maze, leave the maze uncovered.
+// grows downwards, so that Quit and New game, under the maze, leave the maze uncovered. One that
+// the room's edge pushes aside would cover its neighbours on the score row: it stands under it.
 function fit(el, bounds) {
   if (el.hidden || !el.dataset.place) return;
-  const [cx, y] = el.dataset.place.split(' ').map(Number);
+  const [cx, y, bottom] = el.dataset.place.split(' ').map(Number);
   const w = el.offsetWidth, h = el.offsetHeight;
   const left = Math.max(bounds.left, Math.min(bounds.left + bounds.width - w, cx - w / 2));
-  const top = Math.max(bounds.top, Math.min(bounds.top + bounds.height - h, y));
+  const pushed = Math.abs(left - (cx - w / 2)) > 1;
+  const top = Math.max(bounds.top, Math.min(bounds.top + bounds.height - h, pushed ? bottom : y));
   el.style.left = left + 'px';
   el.style.top = top + 'px';
 }

@@ -4,7 +4,9 @@
 //
 // The picture is shown through one or two views, each a canvas showing a region of the client
 // area at its own scale: the whole area, or (on a tall narrow screen) the maze in one and the
-// legend in another. Each view keeps its own cached picture at its canvas's resolution.
+// legend in another. Each view keeps its own cached picture at its canvas's resolution. A region
+// may be made of panes (layout.js): pieces of the client area, each drawn at its own place and
+// scale in the region, as the maze, the banner and the legend side by side on a phone on its side.
 
 import { BOX, CLIENT, KEY_TARGET, LABEL, LINE, SPRITE } from './records.js';
 import { hex, count, read, text, wasm } from './wasm.js';
@@ -85,6 +87,25 @@ function lineMetrics(c, font) {
   return m;
 }
 
+// A caption's widths: as this engine draws it, and in the font's own advances, measured at a size
+// where an engine's rounding of hinted advances to whole pixels is too small to matter, and
+// scaled down. Kept per caption, so that a frame measures nothing it has drawn before.
+const widths = new Map();
+function widthsOf(c, font, caption) {
+  const key = font + '\n' + caption;
+  let w = widths.get(key);
+  if (w === undefined) {
+    const px = parseFloat(/(\d+)px/.exec(font)[1]);
+    const drawn = c.measureText(caption).width;
+    c.font = font.replace(/\d+px/, `${px * 16}px`);
+    w = { drawn, own: c.measureText(caption).width / 16 };
+    c.font = font;
+    if (widths.size > 512) widths.clear();
+    widths.set(key, w);
+  }
+  return w;
+}
+
 // Draws records from `i` to `end` of the output buffer on `c` (set up in the client's pixels).
 function drawRecords(c, i, end) {
   const a = wasm.i32;
@@ -127,7 +148,12 @@ function drawRecords(c, i, end) {
           c.textAlign = align === 1 ? 'center' : align === 2 ? 'right' : 'left';
           const tx = align === 1 ? x + w / 2 : align === 2 ? x + w : x;
           const baseline = y + Math.floor((h - (m.ascent + m.descent)) / 2) + m.ascent;
-          c.fillText(caption, tx, baseline);
+          // A caption is drawn as wide as the font's own advances make it, and never wider than
+          // its box: an engine that hints the font itself, and so widens it, is narrowed back.
+          const { drawn, own } = widthsOf(c, font, caption);
+          const fit = Math.min(w, own);
+          if (drawn > fit + 0.25) c.fillText(caption, tx, baseline, fit);
+          else c.fillText(caption, tx, baseline);
           c.restore();
         }
         i += LABEL.size;
@@ -139,8 +165,30 @@ function drawRecords(c, i, end) {
   }
 }
 
-function toView(c, v) {
-  c.setTransform(v.kx, 0, 0, v.ky, -v.region.x * v.kx, -v.region.y * v.ky);
+// The panes of a view's region: { src, dst }, a rectangle of the client area and where it is
+// drawn, in the region's own pixels; a plain region is one pane showing itself. With each, its
+// map (paneMap), worked out when the caches are built, after every layout.
+function mapPanes(v) {
+  const panes = v.region.panes || [{ src: v.region, dst: v.region }];
+  v.panes = panes.map((pane) => ({ src: pane.src, m: paneMap(v, pane) }));
+}
+
+// The transform from client pixels of a pane's source to the view's canvas pixels, and the
+// pane's rectangle there in whole pixels.
+function paneMap(v, pane) {
+  const k = pane.dst.width / pane.src.width;
+  const sx = v.kx * k, sy = v.ky * k;
+  const ox = (pane.dst.x - v.region.x - pane.src.x * k) * v.kx;
+  const oy = (pane.dst.y - v.region.y - pane.src.y * k) * v.ky;
+  const x0 = Math.max(0, Math.round((pane.dst.x - v.region.x) * v.kx));
+  const y0 = Math.max(0, Math.round((pane.dst.y - v.region.y) * v.ky));
+  const x1 = Math.min(v.canvas.width, Math.round((pane.dst.x + pane.dst.width - v.region.x) * v.kx));
+  const y1 = Math.min(v.canvas.height, Math.round((pane.dst.y + pane.dst.height - v.region.y) * v.ky));
+  return { sx, sy, ox, oy, x0, y0, x1, y1 };
+}
+
+function toPane(c, m) {
+  c.setTransform(m.sx, 0, 0, m.sy, m.ox, m.oy);
   c.imageSmoothingEnabled = false;
 }
 
@@ -150,20 +198,31 @@ export function buildCaches() {
   for (const v of views) {
     v.cache.width = v.canvas.width;
     v.cache.height = v.canvas.height;
+    mapPanes(v);
   }
+  const k = read(M._sw_key_target());  // the key target: a black square above the board
+  const target = [KEY_TARGET.left, KEY_TARGET.top, KEY_TARGET.width, KEY_TARGET.height]
+    .map((f) => a[k + f] / twip);
   const base = read(M._sw_fixed()), n = count();
   for (const v of views) {
     const c = v.cacheCtx;
-    toView(c, v);
-    c.fillStyle = hex(a[base]);
-    c.fillRect(0, 0, CLIENT.width, CLIENT.height);
-    drawRecords(c, base + 1, base + n);
-  }
-  const k = read(M._sw_key_target());  // the key target: a black square above the board
-  for (const v of views) {
-    v.cacheCtx.fillStyle = '#000';
-    v.cacheCtx.fillRect(a[k + KEY_TARGET.left] / twip, a[k + KEY_TARGET.top] / twip,
-                        a[k + KEY_TARGET.width] / twip, a[k + KEY_TARGET.height] / twip);
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.fillStyle = '#000';
+    c.fillRect(0, 0, v.cache.width, v.cache.height);
+    for (const { m } of v.panes) {
+      c.save();
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.beginPath();
+      c.rect(m.x0, m.y0, m.x1 - m.x0, m.y1 - m.y0);
+      c.clip();
+      toPane(c, m);
+      c.fillStyle = hex(a[base]);
+      c.fillRect(0, 0, CLIENT.width, CLIENT.height);
+      drawRecords(c, base + 1, base + n);
+      c.fillStyle = '#000';
+      c.fillRect(...target);
+      c.restore();
+    }
   }
 }
 
@@ -182,29 +241,33 @@ export function paint(first = -1, end = -1) {
   let records = first;
   while (records < end && a[records] === BOX.kind) records += BOX.size;
   for (const v of views) {
-    const c = v.ctx, rx = v.region.x, ry = v.region.y;
-    const width = v.canvas.width, height = v.canvas.height;
-    let any = false;
-    c.setTransform(1, 0, 0, 1, 0, 0);
-    c.save();
-    c.beginPath();
-    for (let i = first; i < records; i += BOX.size) {
-      const x = a[i + BOX.x] - rx, y = a[i + BOX.y] - ry;
-      const x0 = Math.max(0, Math.floor(x * v.kx)), y0 = Math.max(0, Math.floor(y * v.ky));
-      const x1 = Math.min(width, Math.ceil((x + a[i + BOX.width]) * v.kx));
-      const y1 = Math.min(height, Math.ceil((y + a[i + BOX.height]) * v.ky));
-      if (x1 > x0 && y1 > y0) {
-        c.drawImage(v.cache, x0, y0, x1 - x0, y1 - y0, x0, y0, x1 - x0, y1 - y0);
-        c.rect(x0, y0, x1 - x0, y1 - y0);
-        any = true;
+    const c = v.ctx;
+    for (const { src, m } of v.panes) {
+      const { x: sx, y: sy, width: sw, height: sh } = src;
+      let any = false;
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.save();
+      c.beginPath();
+      for (let i = first; i < records; i += BOX.size) {
+        const bx = Math.max(sx, a[i + BOX.x]), by = Math.max(sy, a[i + BOX.y]);
+        const bx1 = Math.min(sx + sw, a[i + BOX.x] + a[i + BOX.width]);
+        const by1 = Math.min(sy + sh, a[i + BOX.y] + a[i + BOX.height]);
+        if (bx1 <= bx || by1 <= by) continue;
+        const x0 = Math.max(m.x0, Math.floor(bx * m.sx + m.ox)), y0 = Math.max(m.y0, Math.floor(by * m.sy + m.oy));
+        const x1 = Math.min(m.x1, Math.ceil(bx1 * m.sx + m.ox)), y1 = Math.min(m.y1, Math.ceil(by1 * m.sy + m.oy));
+        if (x1 > x0 && y1 > y0) {
+          c.drawImage(v.cache, x0, y0, x1 - x0, y1 - y0, x0, y0, x1 - x0, y1 - y0);
+          c.rect(x0, y0, x1 - x0, y1 - y0);
+          any = true;
+        }
       }
+      if (any) {
+        c.clip();
+        toPane(c, m);
+        drawStats.drawn += end - records;
+        drawRecords(c, records, end);
+      }
+      c.restore();
     }
-    if (any) {
-      c.clip();
-      toView(c, v);
-      drawStats.drawn += end - records;
-      drawRecords(c, records, end);
-    }
-    c.restore();
   }
 }
