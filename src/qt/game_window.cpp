@@ -65,6 +65,7 @@ GameWindow::GameWindow(Clock clock, std::uint64_t seed) : session_(seed, clock) 
 
     // Pic1: a borderless black square that can hold the focus and receives the keys.
     keyTarget_.setObjectName(QStringLiteral("Pic1"));
+    keyTarget_.setAccessibleName(QStringLiteral("Maze"));  // what a screen reader names in play
     keyTarget_.setFocusPolicy(Qt::StrongFocus);
     QPalette black = keyTarget_.palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -191,7 +192,10 @@ QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
         }
         if (button.isHidden() == c.visible) button.setVisible(c.visible);
     }
-    if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
+    const bool helpOpen = help_ != nullptr && help_->isVisible();  // the help keeps the focus
+    if (running && !helpOpen && focusWidget() != &keyTarget_) {
+        keyTarget_.setFocus(Qt::OtherFocusReason);
+    }
     pointer_.update(gameOnScreen());
     access_.update(frm_);
     if (session_.clock() == Clock::Live) {
