@@ -113,7 +113,7 @@ QString HelpWindow::howToPlayText(const Frmhw& frm) {
     return heading("How to play") +
            QStringLiteral(
                "<p>%1 You are the boy. Steer him through the maze with the arrow keys and eat the "
-               "candies %2: each is worth 1 point.</p>")
+               "%2 candies: each is worth 1 point.</p>")
                .arg(picture(Art::Pelaaja1), picture(Art::Candy)) +
            QStringLiteral(
                "<p>%1 %2 %3 %4 Four monsters, %5, %6, %7 and %8, leave the pen in the middle one "
@@ -221,11 +221,11 @@ namespace {
 constexpr double kColumn = 384, kMargin = 16, kGap = 20;
 constexpr double kButtonWidth = 100, kButtonHeight = 28;
 
-// The sections in each number of columns: how to play, keys, legend, about.
+// The sections in each number of columns: how to play, keys, about, legend.
 const std::vector<std::vector<int>>& columnsOf(int n) {
     static const std::vector<std::vector<int>> one{{0, 1, 2, 3}};
     static const std::vector<std::vector<int>> two{{0, 1}, {2, 3}};
-    static const std::vector<std::vector<int>> three{{0}, {1, 3}, {2}};
+    static const std::vector<std::vector<int>> three{{0}, {1, 2}, {3}};
     return n >= 3 ? three : n == 2 ? two : one;
 }
 
@@ -427,7 +427,7 @@ HelpWindow::HelpWindow(const Frmhw& frm, QWidget* parent) : QWidget(parent) {
                               "the help; a game it paused stays paused until F12. Up and Down "
                               "read it line by line, Page Up and Page Down a page.</p>")
                               .arg(QLatin1String(kOrange));
-    const QString texts[4] = {howToPlayText(frm), keysText(), legendText(frm), aboutText() + close};
+    const QString texts[4] = {howToPlayText(frm), keysText(), aboutText() + close, legendText(frm)};
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         QTextDocument& doc = sections_[i];
         for (Art art : kPictures) {
@@ -604,11 +604,9 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // While the help is open the game's access keys (Alt+S, Alt+Q, Alt+N) are not the player's:
-    // the help takes every shortcut but its own Alt+C.
+    // the help takes every key as a key, its own Alt+C too (closingKey).
     if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool own = key->key() == Qt::Key_C && (key->modifiers() & Qt::AltModifier);
-        if (!own && key->key() != Qt::Key_F11) {
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_F11) {
             event->accept();
             return true;
         }
@@ -629,6 +627,7 @@ bool HelpWindow::closingKey(const QKeyEvent& key) const {
         case Qt::Key_F1:
         case Qt::Key_Return:
         case Qt::Key_Enter: return true;
+        case Qt::Key_C: return (key.modifiers() & Qt::AltModifier) != 0;  // the Close button's
         default: return false;
     }
 }
