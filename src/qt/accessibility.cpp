@@ -184,10 +184,11 @@ std::vector<std::string> BoardAccessibility::spokenChanges(const Frmhw& frm) {
     if (now.paused && !was.paused) out.emplace_back("Paused!");
     if (!now.paused && was.paused && running) out.emplace_back("Play goes on.");
     if (now.lives < was.lives && running) {
-        out.push_back(
-            "A life lost: " +
-            (now.lives == 1 ? std::string("1 life") : std::to_string(now.lives) + " lives") +
-            " left.");
+        out.push_back("A life lost: " +
+                      (now.lives == 0   ? std::string("no lives")
+                       : now.lives == 1 ? std::string("1 life")
+                                        : std::to_string(now.lives) + " lives") +
+                      " left.");
     }
     if (now.over && !was.over)
         out.push_back("Game over! Score: " + std::to_string(now.score) + ".");
