@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -503,9 +504,15 @@ void HelpWindow::closeHelp() {
     hide();
     if (before_ && before_->isVisible() && before_->focusPolicy() != Qt::NoFocus) {
         before_->setFocus(Qt::OtherFocusReason);
-    } else if (!before_.isNull()) {
+    } else {
         parentWidget()->setFocus(Qt::OtherFocusReason);
     }
+    if (onClosed_) onClosed_();
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event) {
+    closeHelp();
+    event->accept();
 }
 
 HelpWindow::Layout HelpWindow::layout() const {

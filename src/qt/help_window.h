@@ -27,6 +27,8 @@
 #include <QTextDocument>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/frmhw.h"
@@ -59,8 +61,10 @@ public:
 
     // Shows the help over the board with the keyboard focus on its text, at its first line.
     void open();
-    // Hides it and gives the keyboard focus back to the widget that had it.
+    // Hides it, gives the keyboard focus back to the widget that had it and tells the owner
+    // (setOnClosed). QWidget::close() does the same.
     void closeHelp();
+    void setOnClosed(std::function<void()> closed) { onClosed_ = std::move(closed); }
 
     // The window's text as rich text, in its four parts; for the window and its tests.
     static QString howToPlayText(const Frmhw& frm);
@@ -81,6 +85,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -130,6 +135,7 @@ private:
     QPushButton close_{this};
     SmallScalePainting smallScale_{this};
     QPointer<QWidget> before_;  // the widget that had the focus before open()
+    std::function<void()> onClosed_;
     double buttonScale_ = 0;
 };
 
