@@ -146,7 +146,11 @@ def main():
             measure_builds([path], args)
             passes = [("with an AT-SPI bus and the bridge on", Nobody)]
             if shutil.which("orca"):
-                passes.append(("with the bridge on and Orca listening", Listening))
+                from real_window_orca import other_orca
+                if other_orca():
+                    print("(an Orca of this user runs already: no pass with Orca listening)")
+                else:
+                    passes.append(("with the bridge on and Orca listening", Listening))
             for what, listener in passes:
                 print("--- %s, %s" % (path, what))
                 with xgame.AccessibilityBuses():

@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <cstdlib>
 
 #include "qt/board_view.h"
 
@@ -69,10 +68,6 @@ QAccessibleInterface* spokenTextFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
-QString valueOf(const Label& label) { return QString::fromStdString(label.caption).trimmed(); }
-
-int numberOf(const Label& label) { return std::atoi(label.caption.c_str()); }
-
 }  // namespace
 
 void installSpokenTextAccessibility() {
@@ -101,10 +96,6 @@ void SpokenText::setValue(const QString& value) {
     QAccessible::updateAccessibility(&event);
 }
 
-QString labelledValue(const QString& name, const Label& label) {
-    return name + QStringLiteral(": ") + valueOf(label);
-}
-
 Announcer::Announcer(QWidget& window)
     : notice_(new SpokenText(QStringLiteral("Announcement"), &window, SpokenText::Notice)) {
     notice_->setGeometry(0, 0, 1, 1);
@@ -116,7 +107,10 @@ void Announcer::announce(const std::vector<std::string>& messages) {
     if (messages.empty() || !QAccessible::isActive()) return;
     QString words;
     for (const std::string& m : messages) {
-        if (!words.isEmpty()) words += QLatin1Char(' ');
+        if (!words.isEmpty()) {  // one utterance, each message a sentence of it
+            if (words.back().isLetterOrNumber()) words += QLatin1Char('.');
+            words += QLatin1Char(' ');
+        }
         words += QString::fromStdString(m);
     }
     // The reader speaks a notification as it comes into view, reading its name then.
@@ -129,82 +123,39 @@ void Announcer::announce(const std::vector<std::string>& messages) {
 
 BoardAccessibility::BoardAccessibility(QWidget& window, BoardView& board)
     : items_{{
-          {new SpokenText(QStringLiteral("Score"), &window), &Frmhw::Lblscore2, true, true, {}},
-          {new SpokenText(QStringLiteral("Lives"), &window), &Frmhw::Lbllives2, true, true, {}},
-          {new SpokenText(QStringLiteral("Hi-score"), &window), &Frmhw::Lblhigh2, true, true, {}},
-          {new SpokenText(QStringLiteral("Countdown"), &window),
-           &Frmhw::Lblready,
-           false,
-           false,
+          {new SpokenText(QStringLiteral("Score"), &window), &Frmhw::Lblscore2, Speech::kScore, {}},
+          {new SpokenText(QStringLiteral("Lives"), &window), &Frmhw::Lbllives2, Speech::kLives, {}},
+          {new SpokenText(QStringLiteral("Hi-score"), &window),
+           &Frmhw::Lblhigh2,
+           Speech::kHiscore,
            {}},
-          {new SpokenText(QStringLiteral("Pause"), &window), &Frmhw::Lblpause2, false, false, {}},
-          {new SpokenText(QStringLiteral("Game over"), &window),
-           &Frmhw::Lblgameover,
-           false,
-           false,
-           {}},
+          {new SpokenText(QStringLiteral("Countdown"), &window), &Frmhw::Lblready, -1, {}},
+          {new SpokenText(QStringLiteral("Pause"), &window), &Frmhw::Lblpause2, -1, {}},
+          {new SpokenText(QStringLiteral("Game over"), &window), &Frmhw::Lblgameover, -1, {}},
       }},
       announcer_(window) {
-    for (const Item& item : items_) item.text->stackUnder(&board);
+    for (const Item& item : items_) {
+        item.text->stackUnder(&board);
+        item.text->hide();
+    }
 }
 
-void BoardAccessibility::update(const Frmhw& frm) {
+void BoardAccessibility::update(const Frmhw& frm, const Speech& speech) {
     for (Item& item : items_) {
         const Label& label = frm.*item.label;
-        const bool shown = item.always || label.visible;
-        if (label.caption != item.caption) {  // no text made after a frame where none changed
-            item.caption = label.caption;
-            item.text->setValue(item.named ? labelledValue(item.text->accessibleName(), label)
-                                           : valueOf(label));
+        const std::string& now = item.figure >= 0
+                                     ? speech.figures[static_cast<std::size_t>(item.figure)]
+                                     : label.caption;
+        const bool shown = item.figure >= 0 ? !now.empty() : label.visible;
+        // No text made after a frame where none changed; a figure the board does not show keeps
+        // the value it last had.
+        if (now != item.caption && (shown || item.figure < 0)) {
+            item.caption = now;
+            item.text->setValue(QString::fromStdString(now).trimmed());
         }
         if (item.text->isHidden() == shown) item.text->setVisible(shown);
     }
-    announcer_.announce(spokenChanges(frm));
-}
-
-std::vector<std::string> BoardAccessibility::spokenChanges(const Frmhw& frm) {
-    Told now;
-    now.known = true;
-    now.countdown = frm.Lblready.visible;
-    now.digit = frm.Lblready.caption;
-    now.paused = frm.Lblpause2.visible;
-    now.over = frm.Lblgameover.visible;
-    now.lives = numberOf(frm.Lbllives2);
-    now.score = numberOf(frm.Lblscore2);
-    now.high = numberOf(frm.Lblhigh2);
-    now.scoreAt = told_.scoreAt;
-    const Told was = told_;
-    std::vector<std::string> out;
-    if (!was.known) {
-        told_ = now;
-        return out;
-    }
-    const bool running = frm.Cmdquit.visible;
-    if (now.countdown && (!was.countdown || now.digit != was.digit)) out.push_back(now.digit);
-    if (now.paused && !was.paused) out.emplace_back("Paused!");
-    if (!now.paused && was.paused && running) out.emplace_back("Play goes on.");
-    if (now.lives < was.lives && running) {
-        out.push_back("A life lost: " +
-                      (now.lives == 0   ? std::string("no lives")
-                       : now.lives == 1 ? std::string("1 life")
-                                        : std::to_string(now.lives) + " lives") +
-                      " left.");
-    }
-    if (now.over && !was.over)
-        out.push_back("Game over! Score: " + std::to_string(now.score) + ".");
-    if (now.high != was.high && now.high > 0) {
-        out.push_back("New hi-score: " + std::to_string(now.high) + "!");
-    }
-    const bool inPlay = running && !now.countdown && !now.paused && !now.over;
-    if (inPlay && now.score != was.score && frm.now() - was.scoreAt >= kScorePace) {
-        out.push_back("Score: " + std::to_string(now.score) + ".");
-        now.scoreAt = frm.now();
-    } else if (inPlay && now.score != was.score) {
-        now.score = was.score;  // still to be spoken, once the pace allows
-    }
-    if (now.countdown && !was.countdown) now.scoreAt = frm.now();
-    told_ = now;
-    return out;
+    announcer_.announce(speech.announcements);
 }
 
 void BoardAccessibility::layOut(const Frmhw& frm, const BoardView& board) {

@@ -2,8 +2,8 @@
 // What a screen reader gets of the board, through Qt's accessibility bridge (AT-SPI on Linux).
 //
 // Texts to read: the score, the lives and the hi-score as texts named for what they are, each
-// reading its value with its name ("Score: 10"), and the countdown's digit, the pause message
-// and "Game over!" as texts present while the board shows them. Each text is a small widget of
+// reading the figure the game session gives, the value with its name ("Score: 10"), and the
+// countdown's digit, the pause message and "Game over!", all present while the board shows them. Each text is a small widget of
 // the window that paints nothing and lies under the board, in the place of the label it reads:
 // widgets are what the bridge walks, and a hidden one is not in the tree, as a hidden button is
 // not. A changed value raises one text event; nothing is raised while nothing changes.
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/frmhw.h"
+#include "frontend/session.h"
 
 namespace spookwick {
 
@@ -61,49 +62,27 @@ private:
     long spoken_ = 0;
 };
 
-// The score, the lives and the hi-score as a screen reader reads them: "Score: 10".
-QString labelledValue(const QString& name, const Label& label);
-
 class BoardAccessibility {
 public:
     // Makes the texts as children of `window`, under `board`.
     BoardAccessibility(QWidget& window, BoardView& board);
 
-    // Brings the texts in step with the model and speaks what changed (see spokenChanges).
-    void update(const Frmhw& frm);
+    // Brings the texts in step with the model and the session's figures, and speaks the
+    // session's announcements.
+    void update(const Frmhw& frm, const Speech& speech);
     void layOut(const Frmhw& frm, const BoardView& board);
     Announcer& announcer() { return announcer_; }
 
 private:
     struct Item {
         SpokenText* text;
-        const Label Frmhw::*label;
-        bool always;          // shown whatever the label's visibility (score, lives, hi-score)
-        bool named;           // its text reads its name with the value
-        std::string caption;  // the caption last told
+        const Label Frmhw::*label;  // the label it reads
+        int figure;                 // or the session's figure, Speech::Figure; -1: none
+        std::string caption;        // the text last told
     };
     std::array<Item, 6> items_;
     Announcer announcer_;
-
-    // What was last spoken of, to speak only of changes.
-    struct Told {
-        bool known = false;
-        bool countdown = false;
-        std::string digit;
-        bool paused = false;
-        bool over = false;
-        int lives = 0;
-        int score = 0;
-        int high = 0;
-        std::int64_t scoreAt = 0;  // the model's ms when the score was last spoken
-    } told_;
-    std::vector<std::string> spokenChanges(const Frmhw& frm);
 };
-
-// The messages for a screen reader between two looks at the game: the countdown's digits,
-// "Paused!" and the resume, a life lost with the lives left, "Game over!" with the score, a new
-// hi-score, and the score in play at most every kScorePace ms of game time when it changed.
-inline constexpr std::int64_t kScorePace = 5000;
 
 // Installs the accessible interfaces of the view's own widgets with Qt, once per process: the
 // texts above, and the window role of a top-level plain widget (the game's window).

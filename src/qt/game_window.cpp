@@ -193,7 +193,7 @@ QRegion GameWindow::carryOut(const SessionOutput& out, bool paintNow) {
         keyTarget_.setFocus(Qt::OtherFocusReason);
     }
     pointer_.update(gameOnScreen());
-    access_.update(frm_);
+    access_.update(frm_, out.speech);
     if (out.actions & kOpenHelp) openHelp();
     if (session_.clock() == Clock::Live) {
         // Counted from now, after the painting above.
@@ -244,7 +244,7 @@ void GameWindow::changeEvent(QEvent* event) {
 void GameWindow::openHelp() {
     if (help_ == nullptr) {
         help_ = new HelpWindow(frm_, this);
-        connect(help_, &QDialog::finished, this, [this] {
+        help_->setOnClosed([this] {
             if (session_.helpOpen()) carryOut(session_.back(Away::Help, wall_.elapsed()));
         });
     }

@@ -5,7 +5,8 @@ of the test's own: a D-Bus session bus (dbus-daemon), the accessibility bus and 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. The tree is read with pyatspi, as a screen reader reads it.
 
 Checked: the window is a frame named Spookwick; the score, lives and hi-score are texts named for
-what they are, each reading its value with its name ("Score: 10"); the countdown's digit, the
+what they are, each reading its value with its name ("Score: 10"), shown while the board shows
+them; the countdown's digit, the
 pause message and "Game over!" show only while the board shows them; a candy changes the score's
 text and a death the lives', each change one text event (the value replaced), as the numbers on
 the screen say; in play the focus is on an object named Maze; what is to be spoken (the
@@ -137,13 +138,9 @@ def play(game):
            "the window is a %s named %r, not a frame named Spookwick"
            % (frame.getRoleName(), frame.name))
 
-    # The title screen: the three numbers; the messages and the hidden buttons are not shown.
-    for name, value in (("Score", "Score: 0"), ("Lives", "Lives: 3"),
-                        ("Hi-score", "Hi-score: 0")):
-        expect(problems, reader.text(name) == value and reader.showing(name),
-               "on the title, %s reads %r (showing: %s), not %r"
-               % (name, reader.text(name), reader.showing(name), value))
-    for name in ("Countdown", "Pause", "Game over", "Quit", "New game"):
+    # The title screen shows no figures yet, no message and no button but Start.
+    for name in ("Score", "Lives", "Hi-score", "Countdown", "Pause", "Game over", "Quit",
+                 "New game"):
         expect(problems, not reader.showing(name), "on the title, %s is shown" % name)
     expect(problems, reader.showing("Start"), "on the title, Start is not shown")
 
@@ -154,8 +151,13 @@ def play(game):
     reader.pump(0.3)
     expect(problems, reader.inserted("Countdown", began) == ["2", "1"],
            "the countdown's text events: %s, not 2 then 1" % reader.inserted("Countdown", began))
-    expect(problems, reader.notices(began) == ["3", "2", "1"],
-           "the countdown's notifications: %s, not 3, 2, 1" % reader.notices(began))
+    expect(problems, reader.notices(began) == ["3", "2", "1", "Go!"],
+           "the countdown's notifications: %s, not 3, 2, 1, Go!" % reader.notices(began))
+    for name, value in (("Score", "Score: 0"), ("Lives", "Lives: 3")):
+        expect(problems, reader.text(name) == value and reader.showing(name),
+               "in play %s reads %r (showing: %s), not %r"
+               % (name, reader.text(name), reader.showing(name), value))
+    expect(problems, not reader.showing("Hi-score"), "before a game ended, a hi-score is shown")
     focused = pyatspi.findDescendant(reader.app, lambda a: a is not None and a.getState().contains(
         pyatspi.STATE_FOCUSED))
     expect(problems, focused is not None and focused.name == "Maze",
@@ -189,6 +191,7 @@ def play(game):
 
     # Pause: the message shows with F12 and goes with F12; nothing speaks while it lasts.
     paused_at = time.monotonic()
+    paused_score = reader.text("Score")
     game.key("F12")
     reader.wait("the pause message", lambda: reader.showing("Pause"), 5)
     expect(problems, reader.text("Pause") == "Paused!",
@@ -200,7 +203,7 @@ def play(game):
     game.key("F12")
     reader.wait("the pause message to go", lambda: not reader.showing("Pause"), 5)
     reader.pump(0.3)
-    expect(problems, reader.notices(paused_at) == ["Paused!", "Play goes on."],
+    expect(problems, reader.notices(paused_at) == ["Paused! " + paused_score, "Resumed"],
            "pause and resume notified %s" % reader.notices(paused_at))
     print("the pause message shown with F12 and gone with F12; no event in 2 s of pause")
 
@@ -226,10 +229,10 @@ def play(game):
     on_screen = p.number(game.shot(), LIVES_VALUE)
     expect(problems, lives == "Lives: 2" and on_screen == 2,
            "after a death the lives' text reads %r, the screen %d" % (lives, on_screen))
-    expect(problems, reader.inserted("Lives") == ["Lives: 2"],
-           "the lives' text events: %s, not one to 2" % reader.inserted("Lives"))
-    lost = [n for n in reader.notices(hunt) if "life" in n]
-    expect(problems, lost == ["A life lost: 2 lives left."], "the death notified %s" % lost)
+    expect(problems, reader.inserted("Lives", hunt) == ["Lives: 2"],
+           "the lives' text events: %s, not one to 2" % reader.inserted("Lives", hunt))
+    lost = [n for n in reader.notices(hunt) if "Life lost" in n]
+    expect(problems, lost == ["Life lost. Lives: 2"], "the death notified %s" % lost)
     print("after the death the lives' text reads %r (%.0f s of hunting)"
           % (lives, time.monotonic() - hunt))
 
@@ -240,11 +243,11 @@ def play(game):
     expect(problems, reader.text("Game over") == "Game over!",
            "the game-over text reads %r" % reader.text("Game over"))
     final = reader.text("Score").split(": ")[1]
-    expect(problems, reader.text("Hi-score") == "Hi-score: " + final,
+    expect(problems, reader.text("Hi-score") == "Hi-Score: " + final,
            "after the game the hi-score reads %r, the score %r"
            % (reader.text("Hi-score"), reader.text("Score")))
     reader.pump(0.3)
-    expect(problems, reader.notices(over_at) == ["Game over! Score: %s. New hi-score: %s!"
+    expect(problems, reader.notices(over_at) == ["Game over! Score: %s. New hi-score: %s"
                                                  % (final, final)],
            "game over notified %s" % reader.notices(over_at))
     expect(problems, reader.showing("New game"), "after the game New game is not shown")

@@ -6,8 +6,9 @@ The game is started without QT_LINUX_ACCESSIBILITY_ALWAYS_ON: Qt's bridge comes 
 screen reader says it runs.
 
 Checked, each in the log once per event:
-  the countdown's 3, 2 and 1; the score, spoken at a calm pace while the boy eats; "Paused!" with
-  F12 and the resume with F12 again, and nothing else while the game stands paused; F1: the help
+  the countdown's 3, 2, 1 and Go!; the score, spoken at a calm pace while the boy eats;
+  "Paused!" with the score with F12 and the resume with F12 again, and nothing else while the
+  game stands paused; F1: the help
   named as a dialog and its first line, and Down reads its next lines one by one, as the help has
   them; Esc back in the maze; a life lost with the lives left; Alt+Q: "Game over!" with the final
   score and the new hi-score. The whole transcript is kept as orca-speech.txt with the
@@ -15,7 +16,8 @@ Checked, each in the log once per event:
 
 Usage: real_window_orca.py PATH/TO/spookwick [SHOTS_DIR]
 Needs SPOOKWICK_ROUTE (the route planner) for the walk to the monsters. Exit status 0 pass,
-1 fail, 77 skip (no Xvfb, D-Bus, AT-SPI or orca installed).
+1 fail, 77 skip (no Xvfb, D-Bus, AT-SPI or orca installed, or an Orca of this user running
+already: Orca refuses to start a second time for a user).
 """
 
 import os
@@ -128,6 +130,13 @@ class Orca:
         self.copier.join(timeout=5)
 
 
+def other_orca():
+    """Whether an Orca of this user runs, which would make ours refuse to start."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           capture_output=True, text=True)
+    return bool(found.stdout.split())
+
+
 class GameOn(Game):
     """The game on an X server already running (the one Orca and the AT-SPI bus know)."""
 
@@ -154,7 +163,13 @@ def notice(words):
 
 
 def notices(said):
-    return [n for n in map(notice, said) if n is not None]
+    """The notifications' words, without the full stop Orca ends a text with where it ends in a
+    letter or digit."""
+    out = []
+    for n in map(notice, said):
+        if n is not None:
+            out.append(n[:-1] if n.endswith(".") and n[-2:-1].isalnum() else n)
+    return out
 
 
 def expect(problems, ok, message):
@@ -175,9 +190,8 @@ def play(game, orca):
     p.start()
     time.sleep(0.5)
     said = orca.words(at)
-    # (Orca ends what it reads with a full stop where the text ends in a letter or digit.)
-    expect(problems, [n.rstrip(".") for n in notices(said)] == ["3", "2", "1"],
-           "the countdown was spoken %s, not 3, 2, 1" % notices(said))
+    expect(problems, notices(said) == ["3", "2", "1", "Go!"],
+           "the countdown was spoken %s, not 3, 2, 1, Go!" % notices(said))
     expect(problems, "Maze." in said, "the key target was not spoken by its name: %s" % said)
 
     # The score while the boy eats along his row: spoken, at most every few seconds.
@@ -193,26 +207,26 @@ def play(game, orca):
     on_screen = p.number(game.shot(), SCORE_VALUE)
     expect(problems, 1 <= len(scores) <= 1 + spent / SCORE_PACE,
            "the score was spoken %d times in %.1f s: %s" % (len(scores), spent, scores))
-    expect(problems, scores and scores[-1] == "Score: %d." % on_screen,
+    expect(problems, scores and scores[-1] == "Score: %d" % on_screen,
            "the score last spoken %s, the screen %d" % (scores[-1:], on_screen))
-    values = [int(s[len("Score: "):-1]) for s in scores]
+    values = [int(s[len("Score: "):]) for s in scores]
     expect(problems, values == sorted(set(values)), "the score was spoken again unchanged: %s"
            % scores)
     print("the score spoken %s while the boy ate for %.1f s" % (scores, spent))
 
     # Pause and resume: each once; nothing but the key's name while paused.
     at = orca.mark()
+    score = p.number(game.shot(), SCORE_VALUE)
     game.key("F12")
-    orca.wait_for("Paused!", lambda s: "Paused!" in notices(s), 5, at)
+    orca.wait_for("Paused!", lambda s: notices(s), 5, at)
     time.sleep(2.0)
     game.key("F12")
     orca.wait_for("the resume", lambda s: len(notices(s)) >= 2, 5, at)
     time.sleep(0.5)
     said = orca.words(at)
-    expect(problems, notices(said) == ["Paused!", "Play goes on."],
+    expect(problems, notices(said) == ["Paused! Score: %d" % score, "Resumed"],
            "pause and resume were spoken %s" % notices(said))
-    expect(problems, all(w in ("F12", "Paused!", "notification Paused!",
-                               "notification Play goes on.") for w in said),
+    expect(problems, all(w == "F12" or notice(w) for w in said),
            "while paused Orca said %s" % said)
 
     # The help: named, its first line, then line by line with Down; Esc back to the maze.
@@ -221,7 +235,8 @@ def play(game, orca):
     said = orca.wait_for("the help's first line", lambda s: "How to play." in s, 5, at)
     expect(problems, any(w.startswith("Spookwick help dialog") for w in said),
            "the help was not spoken as a dialog: %s" % said)
-    expect(problems, notices(said) == ["Paused!"], "F1 spoke %s, not Paused!" % notices(said))
+    expect(problems, [n.split(" Score")[0] for n in notices(said)] == ["Paused!"],
+           "F1 spoke %s, not Paused!" % notices(said))
     lines = []
     for i in range(3):
         before = orca.mark()
@@ -239,8 +254,7 @@ def play(game, orca):
     game.key("Escape")
     orca.wait_for("the maze again after Esc", lambda s: "Maze." in s, 5, before)
     game.key("F12")  # play on
-    orca.wait_for("the resume after the help", lambda s: "Play goes on." in notices(s), 5,
-                  before)
+    orca.wait_for("the resume after the help", lambda s: "Resumed" in notices(s), 5, before)
 
     # A life lost: the boy stands on the pen's exit cell until a monster comes out onto him.
     at = orca.mark()
@@ -262,11 +276,10 @@ def play(game, orca):
             if time.monotonic() > deadline:
                 raise Failure("no monster caught the boy in 150 s")
             time.sleep(0.2)
-    orca.wait_for("the life lost", lambda s: any("life lost" in n for n in notices(s)), 5, at)
+    orca.wait_for("the life lost", lambda s: any("Life lost" in n for n in notices(s)), 5, at)
     time.sleep(1.0)
-    lost = [n for n in notices(orca.words(at)) if "life lost" in n]
-    expect(problems, lost == ["A life lost: 2 lives left."],
-           "the death was spoken %s" % lost)
+    lost = [n for n in notices(orca.words(at)) if "Life lost" in n]
+    expect(problems, lost == ["Life lost. Lives: 2"], "the death was spoken %s" % lost)
     print("the life lost spoken %s (%.0f s of hunting)" % (lost, time.monotonic() - hunt))
 
     # Game over: the final score and the new hi-score, once.
@@ -277,7 +290,7 @@ def play(game, orca):
     orca.wait_for("game over", lambda s: any("Game over!" in n for n in notices(s)), 5, at)
     time.sleep(1.0)
     over = [n for n in notices(orca.words(at)) if "Game over!" in n or "hi-score" in n]
-    expected = "Game over! Score: %d. New hi-score: %d!" % (final, final)
+    expected = "Game over! Score: %d. New hi-score: %d" % (final, final)
     expect(problems, over == [expected], "the game's end was spoken %s, not %r"
            % (over, expected))
     return problems
@@ -292,6 +305,10 @@ def main():
         return skip
     if not os.path.exists(BUS_LAUNCHER):
         print("SKIP: at-spi2-core is not installed")
+        return SKIP
+    if other_orca():
+        print("SKIP: an Orca of this user runs already (a screen reader in use, or another test),"
+              " and Orca starts only once per user")
         return SKIP
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
     shots = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="spookwick-orca-")
