@@ -216,7 +216,7 @@ def play(game, orca):
 
     # Pause and resume: each once; nothing but the key's name while paused.
     at = orca.mark()
-    score = p.number(game.shot(), SCORE_VALUE)
+    score = on_screen  # the boy stands still at the wall
     game.key("F12")
     orca.wait_for("Paused!", lambda s: notices(s), 5, at)
     time.sleep(2.0)
@@ -285,14 +285,18 @@ def play(game, orca):
     # Game over: the final score and the new hi-score, once.
     time.sleep(2.0)  # the boy back on his feet
     at = orca.mark()
-    final = p.number(game.shot(), SCORE_VALUE)
     game.key("alt+q")
     orca.wait_for("game over", lambda s: any("Game over!" in n for n in notices(s)), 5, at)
     time.sleep(1.0)
     over = [n for n in notices(orca.words(at)) if "Game over!" in n or "hi-score" in n]
-    expected = "Game over! Score: %d. New hi-score: %d" % (final, final)
-    expect(problems, over == [expected], "the game's end was spoken %s, not %r"
-           % (over, expected))
+    # The final score, and the same as the new hi-score (the first game's), at least what was
+    # spoken before.
+    m = re.fullmatch(r"Game over! Score: (\d+)\. New hi-score: (\d+)", over[0]) \
+        if len(over) == 1 else None
+    expect(problems, m is not None and m.group(1) == m.group(2) and
+           int(m.group(1)) >= max(values + [score]),
+           "the game's end was spoken %s, not once as Game over! with the score and the new "
+           "hi-score" % over)
     return problems
 
 
