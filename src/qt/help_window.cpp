@@ -388,17 +388,27 @@ HelpText::HelpText(HelpWindow& help) : QWidget(&help), help_(help) {
 }
 
 void HelpText::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const int perPage = [&] {
+    // A page: the line a view's height after (or before) the caret's, in its column; at least
+    // the next one.
+    auto page = [&](int step) {
         const auto l = help_.layout();
-        return std::max(1, static_cast<int>(l.viewport.height() / (l.scale * 18)));
-    }();
+        const QRectF from = help_.lineRect(l, help_.caret_);
+        int to = help_.caret_ + step;
+        const int last = static_cast<int>(help_.lines_.size()) - 1;
+        while (to + step >= 0 && to + step <= last) {
+            const QRectF here = help_.lineRect(l, to);
+            if (std::abs(here.center().y() - from.center().y()) >= l.viewport.height()) break;
+            if (help_.lineRect(l, to + step).left() != from.left()) break;
+            to += step;
+        }
+        return to;
+    };
     int to = help_.caret_;
-    switch (key) {
+    switch (event->key()) {
         case Qt::Key_Up: to -= 1; break;
         case Qt::Key_Down: to += 1; break;
-        case Qt::Key_PageUp: to -= perPage; break;
-        case Qt::Key_PageDown: to += perPage; break;
+        case Qt::Key_PageUp: to = page(-1); break;
+        case Qt::Key_PageDown: to = page(1); break;
         case Qt::Key_Home: to = 0; break;
         case Qt::Key_End: to = static_cast<int>(help_.lines_.size()) - 1; break;
         default: QWidget::keyPressEvent(event); return;  // on to the help
@@ -694,6 +704,7 @@ void HelpWindow::paintEvent(QPaintEvent*) {
         sections_[s].documentLayout()->draw(&p, grey);
         p.restore();
     }
+    p.setClipping(false);
     if (const double most = maxScroll(l); most > 0) {  // where the view stands in the text
         const QRectF v(l.viewport);
         const double shown = v.height() / l.height;
