@@ -196,7 +196,8 @@ TEST_F(HelpTest, KeysStayWithTheHelpAndClosingGivesTheFocusBack) {
     EXPECT_FALSE(help->isVisible()) << "Alt+C";
     EXPECT_EQ(QApplication::focusWidget(), keyTarget);
 
-    // The countdown runs on behind the help (it is no play to pause), and the focus stays in it.
+    // The countdown runs on behind the help (the pause waits for play), and the focus stays in
+    // the help.
     frm.Cmdquit_Click();
     window.refresh();
     frm.Cmdnew_Click();

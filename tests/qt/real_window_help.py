@@ -7,8 +7,8 @@
            1x) but is never drawn below the least readable size (11 pixels, at 0.5).
   openbox  a click on the game while the help is open, then Esc, closes it, and the game stays
            paused; opened three times, it stands in the same place each time.
-  weston   the game as a native Wayland client: the help opened in the countdown, closed in
-           play, and F12 0.2 s after closing it pauses the game.
+  weston   the game as a native Wayland client: the help opened in play pauses it; F12 0.2 s
+           after closing the help resumes the game, and F12 0.2 s later pauses it again.
 
 Usage: real_window_help.py PATH/TO/spookwick [SCREENSHOT_DIR]
 Exit status 0 pass, 1 fail, 77 skip (no Xvfb; openbox or weston missing skip their part).
@@ -218,24 +218,34 @@ def weston(game_path, shots):
         key("alt+s")
         wait_for(shot, lambda s: button_face(s, QUIT_BUTTON, is_magenta), "a game", 10)
         rect, _ = board_rect(*CLIENT)
-        key("F1")  # in the countdown, which goes on behind the help into play
+        time.sleep(3.5)  # the countdown
+        label = PAUSED_LABEL
+
+        def paused(s):
+            return s.count(label, is_orange) > label[2] * label[3] // 3
+
+        key("F1")  # pauses play
         wait_for(shot, lambda s: frame_on(s, rect), "the help under weston")
-        time.sleep(4.0)
         key("Escape")
         closed = time.monotonic()
-        wait_for(shot, lambda s: not frame_on(s, rect), "Esc to close the help under weston")
+        after = wait_for(shot, lambda s: not frame_on(s, rect), "Esc to close the help")
+        if not paused(after):
+            problems.append("under weston the game is not paused after the help closed")
+        # F12 0.2 s after the help closed resumes the game, and F12 0.2 s after that pauses it.
         time.sleep(max(0.0, 0.2 - (time.monotonic() - closed)))
         key("F12")
-        label = PAUSED_LABEL
+        pressed = time.monotonic()
         try:
-            paused = wait_for(shot, lambda s: s.count(label, is_orange) > label[2] * label[3] // 3,
-                              "Paused! after F12", 3)
-            paused.save(os.path.join(shots, "weston-paused.png"))
-            print("weston: F12 %.2f s after the help closed paused the game"
-                  % (0.2 if time.monotonic() - closed < 3.5 else time.monotonic() - closed))
-        except Failure:
+            wait_for(shot, lambda s: not paused(s), "the resume after F12", 3)
+            time.sleep(max(0.0, 0.2 - (time.monotonic() - pressed)))
+            key("F12")
+            wait_for(shot, paused, "Paused! after the second F12", 3).save(
+                os.path.join(shots, "weston-paused.png"))
+            print("weston: F12 0.2 s after the help closed resumed the game, F12 0.2 s later "
+                  "paused it")
+        except Failure as e:
             shot().save(os.path.join(shots, "weston-failure.png"))
-            problems.append("under weston, F12 0.2 s after closing the help did not pause")
+            problems.append("under weston, after closing the help: %s" % e)
     finally:
         stop(game)
         stop(compositor)
