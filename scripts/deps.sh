@@ -31,8 +31,9 @@ test+=(firefox-esr webkit2gtk-driver)  # the web tests' other engines
 play+=(qt6-wayland)
 package=(dpkg-dev file)
 test+=(weston fonts-dejavu-core "${package[@]}" lintian appstream desktop-file-utils)
-# The screen reader's view: a D-Bus session bus, the AT-SPI bus and pyatspi to read the tree.
-test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+# The screen reader's view: a D-Bus session bus, the AT-SPI bus, pyatspi to read the tree, and
+# the screen reader itself (its log says what it speaks).
+test+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca)
 
 wanted=("${play[@]}")
 [ "$mode" = package ] && wanted+=("${package[@]}")

@@ -12,15 +12,19 @@ voluntary context switches of all threads over the same span (a wake-up is one).
 end, twenty resizes with a screenshot taken right after each one: the share of the window that
 is black where the board should be (a black frame between two sizes would show there).
 
---accessibility runs every build twice: as above, and with a D-Bus session and an AT-SPI bus of
-its own running and Qt's accessibility bridge on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1), as under
-a screen reader.
+--accessibility runs every build three times: as above; with a D-Bus session and an AT-SPI bus of
+its own running and Qt's accessibility bridge on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1); and the
+same with Orca listening on the bus (where orca is installed), as under a screen reader. The
+bridge sends most events only to a listener that asked for them, so the third pass is the one a
+screen reader's user gets.
 """
 
 import argparse
 import os
 import random
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -47,8 +51,45 @@ def measure(d, seconds, keys=False):
     return 100.0 * (c1 - c0) / ((t1 - t0) * 1e9), w1 - w0
 
 
-def one_build(path, full, seconds):
-    with Desktop(path, "/tmp") as d:
+class Listening:
+    """Orca on the present AT-SPI bus, reading the game on the desktop's display."""
+
+    def __init__(self, display):
+        self.display = display
+
+    def __enter__(self):
+        from real_window_orca import Orca
+        self.folder = tempfile.mkdtemp(prefix="spookwick-bench-orca-")
+        saved = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = self.display
+        try:
+            self.orca = Orca(self.folder)
+        finally:
+            if saved is None:
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = saved
+        return self
+
+    def __exit__(self, *exc):
+        self.orca.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+
+class Nobody:
+    def __init__(self, display):
+        pass
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        return False
+
+
+def one_build(path, full, seconds, listener=Nobody):
+    with Desktop(path, "/tmp") as d, listener(d.display):
         d.activate()
         d.wait_for(start_shown, "the title screen")
         if full:
@@ -103,26 +144,34 @@ def main():
         for path in args.builds:
             print("--- %s, without an accessibility bus" % path)
             measure_builds([path], args)
-            print("--- %s, with an AT-SPI bus and the bridge on" % path)
-            with xgame.AccessibilityBuses():
-                os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-                try:
-                    measure_builds([path], args)
-                finally:
-                    del os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"]
+            passes = [("with an AT-SPI bus and the bridge on", Nobody)]
+            if shutil.which("orca"):
+                from real_window_orca import other_orca
+                if other_orca():
+                    print("(an Orca of this user runs already: no pass with Orca listening)")
+                else:
+                    passes.append(("with the bridge on and Orca listening", Listening))
+            for what, listener in passes:
+                print("--- %s, %s" % (path, what))
+                with xgame.AccessibilityBuses():
+                    os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+                    try:
+                        measure_builds([path], args, listener)
+                    finally:
+                        del os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"]
         return 0
     measure_builds(args.builds, args)
     return 0
 
 
-def measure_builds(builds, args):
+def measure_builds(builds, args, listener=Nobody):
     print("%-40s %-10s %8s %6s %14s" % ("build", "window", "play CPU", "alive",
                                         "wake-ups title/paused/over"))
     for run in range(args.runs):
         for path in builds:
             for full in (False, True):
-                size, play, alive, title, paused, over, black = one_build(path, full,
-                                                                          args.seconds)
+                size, play, alive, title, paused, over, black = one_build(
+                    path, full, args.seconds, listener)
                 print("%-40s %-10s %7.2f%% %6s %8d/%d/%d" % (
                     path[-40:], size, play, "yes" if alive else "OVER", title, paused, over))
                 if black:

@@ -14,6 +14,10 @@ class SpokenTextAccessible : public QAccessibleWidget, public QAccessibleTextInt
 public:
     explicit SpokenTextAccessible(SpokenText* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
 
+    QAccessible::Role role() const override {
+        return static_cast<const SpokenText*>(object())->notice() ? QAccessible::Notification
+                                                                  : QAccessible::StaticText;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return value();
         return QAccessibleWidget::text(t);
@@ -48,12 +52,21 @@ private:
     QString value() const { return static_cast<const SpokenText*>(object())->value(); }
 };
 
-QAccessibleInterface* spokenTextFactory(const QString&, QObject* object) {
+// A top-level plain widget, the game's window, is a window to the reader (a frame on AT-SPI),
+// named by its title; Qt's own interface gives it the role of a client area ("filler").
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+};
+
+QAccessibleInterface* spokenTextFactory(const QString& className, QObject* object) {
     if (auto* w = dynamic_cast<SpokenText*>(object)) return new SpokenTextAccessible(w);
+    if (className == QLatin1String("QWidget") && object->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(object);
+        if (w->isWindow()) return new WindowAccessible(w);
+    }
     return nullptr;
 }
-
-QString valueOf(const Label& label) { return QString::fromStdString(label.caption).trimmed(); }
 
 }  // namespace
 
@@ -65,7 +78,8 @@ void installSpokenTextAccessibility() {
     (void)installed;
 }
 
-SpokenText::SpokenText(const QString& name, QWidget* parent) : QWidget(parent) {
+SpokenText::SpokenText(const QString& name, QWidget* parent, Kind kind)
+    : QWidget(parent), notice_(kind == Notice) {
     installSpokenTextAccessibility();
     setAccessibleName(name);
     setObjectName(name);
@@ -82,28 +96,66 @@ void SpokenText::setValue(const QString& value) {
     QAccessible::updateAccessibility(&event);
 }
 
-BoardAccessibility::BoardAccessibility(QWidget& window, BoardView& board)
-    : items_{{
-          {new SpokenText(QStringLiteral("Score"), &window), &Frmhw::Lblscore2, true, {}},
-          {new SpokenText(QStringLiteral("Lives"), &window), &Frmhw::Lbllives2, true, {}},
-          {new SpokenText(QStringLiteral("Hi-score"), &window), &Frmhw::Lblhigh2, true, {}},
-          {new SpokenText(QStringLiteral("Countdown"), &window), &Frmhw::Lblready, false, {}},
-          {new SpokenText(QStringLiteral("Pause"), &window), &Frmhw::Lblpause2, false, {}},
-          {new SpokenText(QStringLiteral("Game over"), &window), &Frmhw::Lblgameover, false, {}},
-      }} {
-    for (const Item& item : items_) item.text->stackUnder(&board);
+Announcer::Announcer(QWidget& window)
+    : notice_(new SpokenText(QStringLiteral("Announcement"), &window, SpokenText::Notice)) {
+    notice_->setGeometry(0, 0, 1, 1);
+    notice_->lower();
+    notice_->hide();
 }
 
-void BoardAccessibility::update(const Frmhw& frm) {
+void Announcer::announce(const std::vector<std::string>& messages) {
+    if (messages.empty() || !QAccessible::isActive()) return;
+    QString words;
+    for (const std::string& m : messages) {
+        if (!words.isEmpty()) {  // one utterance, each message a sentence of it
+            if (words.back().isLetterOrNumber()) words += QLatin1Char('.');
+            words += QLatin1Char(' ');
+        }
+        words += QString::fromStdString(m);
+    }
+    // The reader speaks a notification as it comes into view, reading its name then.
+    notice_->hide();
+    notice_->setAccessibleName(words);
+    notice_->setValue(words);
+    notice_->show();
+    ++spoken_;
+}
+
+BoardAccessibility::BoardAccessibility(QWidget& window, BoardView& board)
+    : items_{{
+          {new SpokenText(QStringLiteral("Score"), &window), &Frmhw::Lblscore2, Speech::kScore, {}},
+          {new SpokenText(QStringLiteral("Lives"), &window), &Frmhw::Lbllives2, Speech::kLives, {}},
+          {new SpokenText(QStringLiteral("Hi-score"), &window),
+           &Frmhw::Lblhigh2,
+           Speech::kHiscore,
+           {}},
+          {new SpokenText(QStringLiteral("Countdown"), &window), &Frmhw::Lblready, -1, {}},
+          {new SpokenText(QStringLiteral("Pause"), &window), &Frmhw::Lblpause2, -1, {}},
+          {new SpokenText(QStringLiteral("Game over"), &window), &Frmhw::Lblgameover, -1, {}},
+      }},
+      announcer_(window) {
+    for (const Item& item : items_) {
+        item.text->stackUnder(&board);
+        item.text->hide();
+    }
+}
+
+void BoardAccessibility::update(const Frmhw& frm, const Speech& speech) {
     for (Item& item : items_) {
         const Label& label = frm.*item.label;
-        const bool shown = item.always || label.visible;
-        if (label.caption != item.caption) {  // no text made after a frame where none changed
-            item.caption = label.caption;
-            item.text->setValue(valueOf(label));
+        const std::string& now = item.figure >= 0
+                                     ? speech.figures[static_cast<std::size_t>(item.figure)]
+                                     : label.caption;
+        const bool shown = item.figure >= 0 ? !now.empty() : label.visible;
+        // No text made after a frame where none changed; a figure the board does not show keeps
+        // the value it last had.
+        if (now != item.caption && (shown || item.figure < 0)) {
+            item.caption = now;
+            item.text->setValue(QString::fromStdString(now).trimmed());
         }
         if (item.text->isHidden() == shown) item.text->setVisible(shown);
     }
+    announcer_.announce(speech.announcements);
 }
 
 void BoardAccessibility::layOut(const Frmhw& frm, const BoardView& board) {

@@ -59,6 +59,7 @@ GameWindow::GameWindow(Clock clock, std::uint64_t seed) : session_(seed, clock) 
 
     // Pic1: a borderless black square that can hold the focus and receives the keys.
     keyTarget_.setObjectName(QStringLiteral("Pic1"));
+    keyTarget_.setAccessibleName(QStringLiteral("Maze"));  // what a screen reader names in play
     keyTarget_.setFocusPolicy(Qt::StrongFocus);
     QPalette black = keyTarget_.palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -187,9 +188,12 @@ QRegion GameWindow::carryOut(const SessionOutput& out, bool paintNow) {
         }
         if (button.isHidden() == c.visible) button.setVisible(c.visible);
     }
-    if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
+    const bool helpOpen = help_ != nullptr && help_->isVisible();  // the help keeps the focus
+    if (running && !helpOpen && focusWidget() != &keyTarget_) {
+        keyTarget_.setFocus(Qt::OtherFocusReason);
+    }
     pointer_.update(gameOnScreen());
-    access_.update(frm_);
+    access_.update(frm_, out.speech);
     if (out.actions & kOpenHelp) openHelp();
     if (session_.clock() == Clock::Live) {
         // Counted from now, after the painting above.
@@ -240,7 +244,7 @@ void GameWindow::changeEvent(QEvent* event) {
 void GameWindow::openHelp() {
     if (help_ == nullptr) {
         help_ = new HelpWindow(frm_, this);
-        connect(help_, &QDialog::finished, this, [this] {
+        help_->setOnClosed([this] {
             if (session_.helpOpen()) carryOut(session_.back(Away::Help, wall_.elapsed()));
         });
     }

@@ -1,12 +1,17 @@
-// The help window and the caption that names it: F1 opens it in every moment of a game, pausing
-// play exactly as F12 would and touching nothing else; Esc, F1, Return and Enter close it, and
-// none of them reaches the game. Its text holds every key of the one list of keys, the version
-// and the licences, and its words for the legend's digits agree with what the movers do. The
-// caption "F1 = Help" is painted, and nothing of the game ever stands on it.
+// The help and the caption that names it: F1 opens it in every moment of a game, pausing play
+// exactly as F12 would and touching nothing else; Esc, F1, Return, Enter and its Close button
+// close it, and no key pressed while it is open reaches the game. It stands where the board
+// stands at every size, its text never smaller than it can be read, scrolled to every line the
+// caret reaches. A screen reader gets its text line by line. Its text holds every key of the one
+// list of keys, the version and the licences, and its words for the legend's digits agree with
+// what the movers do. The caption "F1 = Help" is painted, and nothing of the game ever stands on
+// it.
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <string>
@@ -128,8 +133,192 @@ TEST_F(HelpTest, F1OpensPausingAsF12DoesAndEachClosingKeyClosesIt) {
     }
 }
 
-// The keys are those of the one list, every one with what it does; the About part gives the
-// version and the licences.
+// While the help is open no key reaches the game, not even an access key of a button below it,
+// and Tab goes between its text and its Close button only. F11 still switches to full screen.
+// The Close button and its Alt+C close it, and the focus goes back where it was: the key target
+// in a game, which keeps the help's focus while the countdown runs on behind it.
+TEST_F(HelpTest, KeysStayWithTheHelpAndClosingGivesTheFocusBack) {
+    GameWindow window(GameWindow::Clock::Manual, 53);
+    Frmhw& frm = window.model();
+    toPlay(frm);
+    showActive(window);
+    window.refresh();
+    QWidget* keyTarget = window.findChild<QWidget*>(QStringLiteral("Pic1"));
+    ASSERT_NE(keyTarget, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), keyTarget);
+    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+    HelpWindow* help = window.help();
+    ASSERT_NE(help, nullptr);
+    const std::uint64_t paused = stateHash(frm);
+    ASSERT_TRUE(frm.Lblpause2.visible);
+
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Left, {}},
+                                                              {Qt::Key_Up, {}},
+                                                              {Qt::Key_Right, {}},
+                                                              {Qt::Key_Down, {}},
+                                                              {Qt::Key_F12, {}},
+                                                              {Qt::Key_P, {}},
+                                                              {Qt::Key_Pause, {}},
+                                                              {Qt::Key_Space, {}},
+                                                              {Qt::Key_Q, Qt::AltModifier},
+                                                              {Qt::Key_N, Qt::AltModifier},
+                                                              {Qt::Key_S, Qt::AltModifier},
+                                                              {Qt::Key_A, {}},
+                                                              {Qt::Key_Tab, {}},
+                                                              {Qt::Key_Tab, {}},
+                                                              {Qt::Key_Backtab, Qt::ShiftModifier},
+                                                              {Qt::Key_PageDown, {}},
+                                                              {Qt::Key_End, {}},
+                                                              {Qt::Key_Home, {}}};
+    for (const auto& [k, m] : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, k, m);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(help->isVisible()) << "key " << k;
+        EXPECT_EQ(stateHash(frm), paused) << "key " << k << " reached the game";
+        focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == &help->text() || focus == &help->closeButton()) << "key " << k;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen) << "F11 did not reach the window";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_TRUE(help->isVisible());
+
+    QTest::mouseClick(&help->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), keyTarget);
+    EXPECT_EQ(stateHash(frm), paused);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+    ASSERT_TRUE(help->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(help->isVisible()) << "Alt+C";
+    EXPECT_EQ(QApplication::focusWidget(), keyTarget);
+
+    // The countdown runs on behind the help (the pause waits for play), and the focus stays in
+    // the help.
+    frm.Cmdquit_Click();
+    window.refresh();
+    frm.Cmdnew_Click();
+    frm.Cmdstart_Click();
+    window.refresh();
+    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+    ASSERT_TRUE(help->isVisible());
+    for (int second = 0; second < 4; ++second) {
+        frm.advance(1000);
+        window.refresh();
+        EXPECT_EQ(QApplication::focusWidget(), &help->text()) << "after " << second + 1 << " s";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), keyTarget);
+}
+
+// At every size the help stands exactly where the board stands, its text at the board's scale
+// but never below the least readable size. Where the board is large enough, all of it shows in
+// three columns; where not, it takes fewer and scrolls, and every line the caret reaches is
+// scrolled into view, inside the help's text and the window.
+TEST_F(HelpTest, TheHelpGrowsWithTheBoardAndEveryLineCanBeReached) {
+    struct Size {
+        const char* name;
+        QSize size;
+        int columns;
+        bool scrolls;
+    };
+    const Size sizes[] = {{"half", {612, 316}, 1, true},
+                          {"a third more", {1632, 843}, 3, false},
+                          {"1x", {kClientWidth, kClientHeight}, 3, false},
+                          {"2x", {2448, 1264}, 3, false},
+                          {"4K", {3840, 2160}, 3, false}};
+    GameWindow window(GameWindow::Clock::Manual, 54);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+    HelpWindow* help = window.help();
+    ASSERT_NE(help, nullptr);
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(&help->text());
+    ASSERT_NE(text, nullptr);
+    QAccessibleTextInterface* lines = text->textInterface();
+    ASSERT_NE(lines, nullptr);
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(s.name);
+        window.resize(s.size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.size(), s.size);
+        const BoardFit fit = window.board().fit();
+        EXPECT_EQ(help->geometry(), window.rect());
+        EXPECT_EQ(help->pageRect(), fit.board());
+        EXPECT_DOUBLE_EQ(help->textPixels(), std::max<double>(HelpWindow::kBodyText * fit.scale(),
+                                                              HelpWindow::kSmallestText));
+        EXPECT_EQ(help->columns(), s.columns);
+        EXPECT_EQ(help->scrolls(), s.scrolls);
+        const QRect close = help->closeButton().geometry();
+        EXPECT_TRUE(fit.logical(fit.board()).contains(close)) << "the Close button is outside";
+        EXPECT_GE(close.height(), 28 * std::max(fit.scale(), 11.0 / 13) - 1);
+
+        const QRect shown = help->text().geometry();
+        for (int line = 0; line < help->lines().size(); ++line) {
+            int start = 0, end = 0;
+            QTest::keyClick(&help->text(), line == 0 ? Qt::Key_Home : Qt::Key_Down);
+            const int at = lines->cursorPosition();
+            EXPECT_EQ(lines->textAtOffset(at, QAccessible::LineBoundary, &start, &end),
+                      help->lines()[line] + QLatin1Char('\n'));
+            const QRect r(help->mapFromGlobal(lines->characterRect(at).topLeft()),
+                          lines->characterRect(at).size());
+            EXPECT_TRUE(shown.adjusted(-1, -1, 1, 1).contains(r))
+                << "line " << line << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                << r.height() << " outside the text's " << shown.width() << "x" << shown.height();
+        }
+    }
+}
+
+// What a screen reader gets: the help is a dialog named for itself, its text one read-only
+// multi-line text whose lines are the headings, the paragraphs and the tables' rows (the keys
+// with what they do), in reading order, with no picture's placeholder in them.
+TEST_F(HelpTest, AScreenReaderGetsTheTextLineByLine) {
+    GameWindow window(GameWindow::Clock::Manual, 55);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+    HelpWindow* help = window.help();
+    ASSERT_NE(help, nullptr);
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(help);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->role(), QAccessible::Dialog);
+    EXPECT_EQ(page->text(QAccessible::Name), QStringLiteral("Spookwick help"));
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(&help->text());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->role(), QAccessible::EditableText);
+    EXPECT_TRUE(text->state().readOnly);
+    EXPECT_TRUE(text->state().multiLine);
+    EXPECT_TRUE(text->state().focused);
+    EXPECT_EQ(text->parent()->object(), help);
+
+    const QStringList& lines = help->lines();
+    const QString whole = text->textInterface()->text(0, -1);
+    EXPECT_EQ(whole, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_FALSE(whole.contains(QChar::ObjectReplacementCharacter));
+    int before = -1;
+    for (const char* heading : {"How to play", "Keys", "About", "The legend"}) {
+        const int i = static_cast<int>(lines.indexOf(QLatin1String(heading)));
+        EXPECT_GT(i, before) << heading;
+        before = i;
+    }
+    for (const Control& c : kControls) {
+        const QString row = QString::fromUtf8(c.keys.data(), qsizetype(c.keys.size())) +
+                            QStringLiteral(": ") +
+                            QString::fromUtf8(c.does.data(), qsizetype(c.does.size()));
+        EXPECT_TRUE(lines.contains(row)) << row.toStdString();
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "You are the boy. Steer him through the maze with the arrow keys and eat the candies: "
+        "each is worth 1 point.")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1: kills it")));
+}
+
+// The keys are those of the one list, every one with what it does; How to play gives the goal,
+// the scoring, why the maze is never cleared and what the objects do, with a picture of each
+// thing from the game's art; the About part gives the version and the licences.
 TEST_F(HelpTest, TheTextHoldsEveryKeyTheVersionAndTheLicences) {
     const QString keys = HelpWindow::keysText();
     for (const Control& c : kControls) {
@@ -140,6 +329,16 @@ TEST_F(HelpTest, TheTextHoldsEveryKeyTheVersionAndTheLicences) {
         EXPECT_TRUE(keys.contains(k)) << c.keys;
         EXPECT_TRUE(keys.contains(d)) << c.does;
     }
+    SeededRandom random(2);
+    Frmhw frm(random);
+    const QString play = HelpWindow::howToPlayText(frm);
+    for (const char* words :
+         {"arrow keys", "1 point", "three lives", "never cleared", "only 100 candies",
+          "2, 3, 4 or 5 points", "15 seconds", "Energy Drink makes the boy faster", "Spot light"})
+        EXPECT_TRUE(play.contains(QLatin1String(words))) << words;
+    for (const Label& object : std::array{frm.Lblots[0], frm.Lblots[7]})
+        EXPECT_TRUE(play.contains(QString::fromStdString(object.caption))) << object.caption;
+    EXPECT_EQ(play.count(QStringLiteral("<img src=\"art:")), 15) << "a picture of each thing";
     const QString about = HelpWindow::aboutText();
     EXPECT_EQ(programVersion(), QStringLiteral("1.01"));
     EXPECT_TRUE(about.contains(QStringLiteral("version 1.01")));

@@ -3,7 +3,7 @@
 scaled size and shows the whole board scaled, as at 1 (Qt's painter does not scale below 1, so
 nothing of this comes by itself): the Start button on its place, the legend's last digit and the
 "F1 = Help" caption in the bottom-right corner, the Quit button once a game runs, and the help
-window drawn whole, its frame on its right edge.
+drawn whole over the board, its frame on the window's right and bottom edges.
 
 Usage: real_window_scale.py PATH/TO/spookwick [SCREENSHOT_DIR]
 Exit status 0 pass, 1 fail, 77 skip (no Xvfb installed).
@@ -14,7 +14,7 @@ import signal
 import sys
 import time
 
-from xgame import (Failure, Game, Screenshot, check_tools, is_green, is_magenta, px, xdotool)
+from xgame import Failure, Game, check_tools, is_green, is_magenta, px
 
 SCALES = (0.5, 0.75)
 
@@ -68,31 +68,18 @@ def at_scale(game, scale):
     game.keep(play, "play-%s" % scale)
 
     game.key("F1")
-    deadline = time.monotonic() + 10
-    while True:
-        found = xdotool(game.display, "search", "--onlyvisible", "--name", "^Spookwick help$")
-        if found.stdout.split():
-            break
-        if time.monotonic() > deadline:
-            raise Failure("F1 opened no help window")
-        time.sleep(0.1)
-    wid = found.stdout.split()[0]
-    time.sleep(0.5)
-    g = dict(line.split("=", 1) for line in
-             xdotool(game.display, "getwindowgeometry", "--shell", wid).stdout.split())
-    x, y, w, h = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    help_shot = Screenshot(game.display, (x, y))
-    game.keep(help_shot, "help-%s" % scale)
+    # The help is drawn over the board, in the board's place: its frame on the window's edges.
+    w, h = game.client
     right_edge = (w - 1, h // 4, 1, h // 2)
     bottom_edge = (w // 4, h - 1, w // 2, 1)
-    if help_shot.count(right_edge, is_orange) < h // 4 or \
-            help_shot.count(bottom_edge, is_orange) < w // 4:
-        problems.append("the help window's frame is not on its edges (%dx%d): drawn cut" % (w, h))
+    help_shot = wait_for(game, lambda s: s.count(right_edge, is_orange) >= h // 4 and
+                         s.count(bottom_edge, is_orange) >= w // 4, "the help's frame")
+    game.keep(help_shot, "help-%s" % scale)
     game.key("Escape")
     if problems:
         raise Failure("at %s: %s" % (scale, "; ".join(problems)))
     print("at %s: the %dx%d window shows the whole board, the buttons and the caption; the "
-          "help window (%dx%d) is drawn whole" % (scale, game.client[0], game.client[1], w, h))
+          "help is drawn whole over it" % (scale, game.client[0], game.client[1]))
 
 
 def main():
