@@ -141,6 +141,20 @@ TEST(Clock, TheEarliestOtherTickLeavesTheNoiseTimerOut) {
     EXPECT_EQ(otherDue, 30);
 }
 
+TEST(Clock, TheNextVisibleTickWeighsEverySlotOutsideTheIdleMask) {
+    // The scheduler itself knows no noise timer: every slot counts unless the mask says idle,
+    // the first as much as the last.
+    Timer first{2, true}, last{45, true}, off{1000, false};
+    Scheduler::Timers timers;
+    timers.fill(&off);
+    timers[0] = &first;
+    timers[Scheduler::kTimers - 1] = &last;
+    Scheduler clock;
+    EXPECT_EQ(clock.nextVisibleTick(timers, 0), 2);
+    EXPECT_EQ(clock.nextVisibleTick(timers, 1u), 45);
+    EXPECT_EQ(clock.nextVisibleTick(timers, 1u | 1u << (Scheduler::kTimers - 1)), -1);
+}
+
 // ---- Faults in the clock's use: it stops with a message rather than spin -----------------------
 
 TEST(ClockDeathTest, ATimerThatCannotMoveTheClockOnStopsTheProgram) {
@@ -203,15 +217,15 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
     copy.Pic1_KeyDown(key::down, 0);
     copy.advance(5000);
     EXPECT_EQ(copy.now(), original.now() + 5000);
-    EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(before));
-    EXPECT_FALSE(testing::stateFields(copy.gs) == testing::stateFields(before));
+    EXPECT_EQ(testing::stateDifference(before, original.gs), "");
+    EXPECT_NE(testing::stateDifference(before, copy.gs), "");
 
     // The original, from the same stream, plays the same 5 s the same way.
     const SeededRandom afterCopy = random;
     random = atCopy;
     original.Pic1_KeyDown(key::down, 0);
     original.advance(5000);
-    EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(copy.gs));
+    EXPECT_EQ(testing::stateDifference(copy.gs, original.gs), "");
     EXPECT_EQ(original.Imgvih3.left, copy.Imgvih3.left);
     EXPECT_EQ(original.Linetime[8].x2, copy.Linetime[8].x2);
     for (int slot = 0; slot < Scheduler::kTimers; ++slot)

@@ -108,7 +108,7 @@ TEST(PenRelease, WalkClimbsGoesSidewaysAndClimbsToTheExitCell) {
         // Idle from now on: further steps move nobody.
         const GameState before = f.gs;
         for (int i = 0; i < 50; ++i) f.Tmr8_Timer();
-        EXPECT_TRUE(testing::stateFields(f.gs) == testing::stateFields(before));
+        EXPECT_EQ(testing::stateDifference(before, f.gs), "");
     }
 }
 
@@ -648,7 +648,7 @@ TEST(MonsterDeath, WeakeningTwiceOnlyShowsTheOwnMarkerAndTheDeathHidesIt) {
         testing::weakenMonster(f, monster);
         testing::weakenMonster(f, monster);
         for (int m = 0; m < 4; ++m) EXPECT_EQ(f.Line5[m].visible, m == e);
-        EXPECT_TRUE(testing::stateFields(f.gs) == testing::stateFields(before));
+        EXPECT_EQ(testing::stateDifference(before, f.gs), "");
         testing::killMonster(f, monster);
         EXPECT_FALSE(f.Line5[e].visible);
     }

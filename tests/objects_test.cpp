@@ -308,6 +308,27 @@ TEST(ObjectUse, TakingAnObjectSendsItsMoverFromTheDrawnCorner) {
     }
 }
 
+TEST(ObjectUse, NoMoverIsSentForAnObjectWithoutOne) {
+    // No object (itemno 0), the Energy Drink and the Spot light: the mover routine draws no
+    // corner and changes nothing.
+    for (int object : {0, 8, 9}) {
+        SCOPED_TRACE("itemno " + std::to_string(object));
+        Game g;
+        g.started().quiet();
+        Frmhw& f = g.frm;
+        f.gs.itemno = static_cast<std::int16_t>(object);
+        const GameState before = f.gs;
+        const Sprite mover = f.Imgmover;
+        const int draws = g.random.draws;
+        f.liikkuja();
+        EXPECT_EQ(testing::stateDifference(before, f.gs), "");
+        EXPECT_EQ(at(f.Imgmover.left, f.Imgmover.top), at(mover.left, mover.top));
+        EXPECT_FALSE(f.Imgmover.visible);
+        EXPECT_TRUE(f.Imgmover.picture == mover.picture);
+        EXPECT_EQ(g.random.draws, draws);
+    }
+}
+
 TEST(ObjectUse, TakingAnObjectStopsEveryStepOfTheOfferLoop) {
     // The object is taken while the offer loop's timers run (a game set up so): taking it stops
     // the trigger, a pending show and the withdrawal, so no other object is shown 10 s later and

@@ -14,7 +14,7 @@
 
 #include "core/frmhw.h"
 #include "core/timer_table.h"
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
 
 namespace spookwick {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/session.h"
-#include "tools/player_bot.h"
+#include "kit/player_bot.h"
 #include "vocab/key_codes.h"
 
 namespace spookwick {

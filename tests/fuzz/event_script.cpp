@@ -5,8 +5,8 @@
 #include "core/frmhw.h"
 #include "vocab/key_codes.h"
 #include "vocab/random_source.h"
-#include "tools/invariants.h"
-#include "tools/state_hash.h"
+#include "kit/invariants.h"
+#include "kit/state_hash.h"
 
 namespace spookwick::fuzz {
 

@@ -10,7 +10,7 @@
 
 #include "core/frmhw.h"
 #include "fuzz/event_script.h"
-#include "tools/player_bot.h"
+#include "kit/player_bot.h"
 #include "vocab/key_codes.h"
 #include "vocab/random_source.h"
 

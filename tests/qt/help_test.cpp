@@ -19,8 +19,8 @@
 #include "qt/game_window.h"
 #include "qt/help_window.h"
 #include "qt_app.h"
-#include "tools/player_bot.h"
-#include "tools/state_hash.h"
+#include "kit/player_bot.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
 #include "situations.h"
 

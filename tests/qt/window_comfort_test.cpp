@@ -17,7 +17,7 @@
 
 #include "qt_app.h"
 #include "qt/game_window.h"
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
 #include "situations.h"
 

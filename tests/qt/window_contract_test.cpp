@@ -29,7 +29,7 @@
 #include "qt/board_view.h"
 #include "frontend/display_diff.h"
 #include "qt/game_window.h"
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
 #include "situations.h"
 

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "core/frmhw.h"
-#include "tools/invariants.h"
+#include "kit/invariants.h"
 #include "vocab/random_source.h"
 
 namespace spookwick::testkit {

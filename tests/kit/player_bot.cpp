@@ -1,4 +1,4 @@
-#include "tools/player_bot.h"
+#include "kit/player_bot.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 
 #include "board/board.h"
 #include "core/monsters.h"
-#include "tools/route.h"
+#include "kit/route.h"
 #include "vocab/key_codes.h"
 
 namespace spookwick::testkit {
