@@ -12,7 +12,7 @@ seconds after the countdown so that monsters are out) it counts, from /proc:
     share of one core;
   - wake-ups of the program and of the sound server: voluntary plus involuntary context switches
     of all their threads.
-Then, per round, exec to first real frame (tools/first_frame: the Start button's green at its
+Then, per round, exec to first real frame (first_frame.c: the Start button's green at its
 place, in a bare Xvfb), floor and game alternating.
 Last, the delay from cue to sink: the game in play writes each cue's time (SPOOKWICK_SOUND_TRACE),
 the sink's monitor is recorded with parec (only in this part, since a recorder sets the null sink's
@@ -247,7 +247,7 @@ def main():
     game, floor = os.path.abspath(args.game), os.path.abspath(args.floor)
 
     tool = os.path.join(tempfile.mkdtemp(prefix="spookwick-ff-"), "first_frame")
-    subprocess.run(["cc", "-O2", os.path.join(HERE, "..", "..", "tools", "first_frame.c"), "-o",
+    subprocess.run(["cc", "-O2", os.path.join(HERE, "first_frame.c"), "-o",
                     tool, "-lX11"], check=True)
     server = SoundServer()
     if not server.start():

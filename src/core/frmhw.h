@@ -1,7 +1,9 @@
 #pragma once
-// The game window's model: the game state, every display object, the 22 timers, the random source,
-// and the handlers and routines that make up the game. The view (src/qt) only reads the
-// display objects and calls the handlers; a test drives the same surface with virtual time.
+// The game window's model, Frmhw: the game state, every display object, the 22 timers and the
+// random source, with the handlers and routines that make up the game, each declared under the
+// file that defines it (core, maze, encounters, objects, layout). The shared session
+// (src/frontend) drives it for both front-ends, which paint its display objects; a test drives
+// the same surface with virtual time. Nothing here knows of Qt, the page or the wall clock.
 
 #include <array>
 #include <cstdint>

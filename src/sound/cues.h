@@ -1,7 +1,9 @@
 #pragma once
-// The moments a player hears, named from what the game shows: after every event (a tick, a key, a
-// click) the view takes a small snapshot of the model and compares it with the one taken after the
-// event before. Nothing here changes the game; a game plays the same with or without it.
+// The cues: the moments a player hears, named from what the game shows, with their names, and the
+// watcher that finds them. After every event (a tick, a key, a click) the shared session
+// (src/frontend) has the watcher take a small snapshot of the model and compare it with the one
+// taken after the event before; which sound each cue makes is sound/cue_sounds.h's. Nothing here
+// changes the game; a game plays the same with or without it.
 
 #include <array>
 #include <cstdint>

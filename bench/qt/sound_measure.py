@@ -6,13 +6,13 @@
     alternating, each twice; the sound server's CPU beside it;
   - wake-ups: context switches of all the game's threads over 20 s on the title screen, paused
     and after game over, sound on;
-  - exec to first frame: tools/first_frame against this build and, when given, a build without
+  - exec to first frame: first_frame.c against this build and, when given, a build without
     sound, alternating;
   - resident memory at the end of play with sound on.
 
 Usage: sound_measure.py PATH/TO/spookwick [PATH/TO/spookwick_without_sound] [SECONDS]
 Needs Xvfb, xdotool, ImageMagick, pulseaudio, parec and a C compiler with libX11 (for
-tools/first_frame.c). Prints a table; asserts nothing.
+first_frame.c). Prints a table; asserts nothing.
 """
 
 import os
@@ -22,44 +22,13 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "qt"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "qt"))
 
 from xgame import Game, button_face, is_green, px, start_x_server, stop  # noqa: E402
 from sound_test import SoundServer  # noqa: E402
+from proc_counts import cpu_ns, rss_kb, switches  # noqa: E402
 
 START_BUTTON = (px(5760), px(4680), px(2775), px(495))
-
-
-def threads(pid):
-    return [os.path.join("/proc", str(pid), "task", t) for t in os.listdir("/proc/%d/task" % pid)]
-
-
-def cpu_ns(pid):
-    """CPU time of every live thread of the process, in ns (schedstat's first field)."""
-    total = 0
-    for t in threads(pid):
-        try:
-            total += int(open(os.path.join(t, "schedstat")).read().split()[0])
-        except (OSError, IndexError):
-            pass
-    return total
-
-
-def switches(pid):
-    """Context switches so far of each live thread: {tid: (name, count)}."""
-    found = {}
-    for t in threads(pid):
-        try:
-            name, count = "?", 0
-            for line in open(os.path.join(t, "status")):
-                if line.startswith("Name:"):
-                    name = line.split(None, 1)[1].strip()
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                    count += int(line.split()[1])
-            found[os.path.basename(t)] = (name, count)
-        except OSError:
-            pass
-    return found
 
 
 def switches_between(before, after):
@@ -78,13 +47,6 @@ def switches_between(before, after):
     if came:
         note += "  (threads started: %s)" % ", ".join(came)
     return "%d%s" % (total, note)
-
-
-def rss_kb(pid):
-    for line in open("/proc/%d/status" % pid):
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1])
-    return -1
 
 
 def wait_title(g):
@@ -151,7 +113,7 @@ def idle_wakeups(game_path, seconds):
 
 def first_frames(programs, runs, server):
     tool = os.path.join(tempfile.mkdtemp(prefix="spookwick-ff-"), "first_frame")
-    subprocess.run(["cc", "-O2", os.path.join(HERE, "..", "tools", "first_frame.c"), "-o", tool,
+    subprocess.run(["cc", "-O2", os.path.join(HERE, "first_frame.c"), "-o", tool,
                     "-lX11"], check=True)
     xserver, display = start_x_server()
     try:
