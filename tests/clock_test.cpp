@@ -4,11 +4,13 @@
 
 #include "test_support.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
 
 using testing::Game;
+using testing::QuietGame;
 
 TEST(Clock, EnablingSchedulesTheFirstTickOneIntervalLater) {
     Game g;
@@ -59,8 +61,7 @@ TEST(Clock, TickDisabledByAnEarlierHandlerOfTheSameMillisecondIsDropped) {
     // An offer stands; the game tick at 30 ms puts the boy's Spot light on, which stops Tmr6. Tmr6
     // was due at that millisecond too, after Tmr3 in the table: delivered, it would withdraw the
     // offer, clear itemno and restart Tmr5.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.player(2160, 2880);
     g.frm.gs.itemno = 3;
     g.frm.Imgesine.visible = true;
@@ -78,8 +79,7 @@ TEST(Clock, TickDisabledByAnEarlierHandlerOfTheSameMillisecondIsDropped) {
 }
 
 TEST(Clock, TimerThatStopsItselfDoesNotTickAgain) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.frm.Tmr3.enabled = false;
     g.frm.Tmr4.enabled = true;
     g.random.push({0.0});  // the Gun
@@ -104,8 +104,7 @@ TEST(Clock, NextVisibleTickIgnoresTheNoiseAndTriggerTimers) {
 }
 
 TEST(Clock, IdlePenAndDeathTimersDoNotWakeTheView) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     f.Tmr3.enabled = false;
     f.Tmr8.enabled = true;       // between walks: exitwho 0 or 5
@@ -199,8 +198,7 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
     // Monsters out, the Spot light in use, the noise timer on: much of what the clock drives.
     SeededRandom random(31);
     Frmhw original(random);
-    original.Cmdstart_Click();
-    original.advance(3000);
+    testkit::startAndCountDown(original);
     original.Pic1_KeyDown(key::left, 0);
     original.advance(14000);
     ASSERT_GE(original.gs.outcount, 2);
@@ -248,8 +246,7 @@ TEST(Clock, NextTickOfSeesTimersSwitchedSinceTheLastLook) {
 TEST(Clock, ATimerAKeySwitchedOffAndTheCallerOnAgainTicksAFreshIntervalLater) {
     // F12 stops the game tick; switched on again before the clock moves, it counts 30 ms from the
     // moment, not from its old phase.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.frm.advance(10);  // the game tick is due 20 ms from now
     ASSERT_EQ(g.frm.nextTickOf(2), g.frm.now() + 20);
     g.frm.Pic1_KeyDown(key::f12, 0);

@@ -9,6 +9,7 @@
 
 #include "frontend/display_diff.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -17,10 +18,7 @@ namespace {
 struct Started {
     SeededRandom random{7};
     Frmhw frm{random};
-    Started() {
-        frm.Cmdstart_Click();
-        frm.advance(3000);
-    }
+    Started() { testkit::startAndCountDown(frm); }
 };
 
 // Everything the view reads of the fixed objects.

@@ -18,6 +18,7 @@ namespace {
 using testing::Game;
 using testing::monsterLooks;
 using testing::monsterSprite;
+using testing::QuietGame;
 
 constexpr int kPenX[4] = {5760, 6360, 7560, 8160};
 constexpr int kPenY = 5280;
@@ -42,8 +43,7 @@ TEST(PenRelease, LeavingStepFollowsTheScoreLadder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("monster " + std::to_string(c.monster) + " score " + std::to_string(c.score));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = c.monster - 1;
         f.gs.score = c.score;
@@ -65,8 +65,7 @@ TEST(PenRelease, WalkClimbsGoesSidewaysAndClimbsToTheExitCell) {
     };
     for (const Case c : {Case{1, 20, 60}, Case{2, 10, 60}, Case{3, 10, -60}, Case{4, 20, -60}}) {
         SCOPED_TRACE("monster " + std::to_string(c.monster));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = c.monster - 1;
         const Sprite& s = monsterSprite(f, e);
@@ -204,8 +203,7 @@ TEST(PenRelease, ABrokenSourceCannotHangThePick) {
         EXPECT_TRUE(f.Tmr8.enabled);
     }
     // All four roaming (only by hand, with fewer counted out): nothing is drawn, nobody walks.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     for (int m = 0; m < 4; ++m) g.monsterOut(m, 360, 1680);
     g.frm.gs.outcount = 3;
     g.frm.Tmr7_Timer();
@@ -216,8 +214,7 @@ TEST(PenRelease, ABrokenSourceCannotHangThePick) {
 
 TEST(PenRelease, Tmr7StepsAWalkUnderWayAndDoesNothingWithFourCounted) {
     {
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         g.random.push({pickFor(2)});
         f.Tmr7_Timer();
@@ -230,8 +227,7 @@ TEST(PenRelease, Tmr7StepsAWalkUnderWayAndDoesNothingWithFourCounted) {
     }
     {
         // Three roaming and monster 4 dying: all four are counted, so nobody is picked.
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         for (int m = 0; m < 4; ++m) g.monsterOut(m, 360 + 600 * m, 1680);
         f.viholliskuolema4();
@@ -249,8 +245,7 @@ TEST(PenRelease, DyingMonsterPickedForTheWalkStillEndsOnTheExitCell) {
     // goes on from there in the leg it has reached.
     for (int delay : {0, 400, 900, 1400, 2000}) {
         SCOPED_TRACE("picked " + std::to_string(delay) + " ms after the death");
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         f.Tmr3.enabled = false;
         g.monsterOut(0, 5160, 5280);
@@ -325,8 +320,7 @@ TEST(Roaming, JunctionDrawTakesTheOpenDirectionsInCodeOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE("entity " + std::to_string(c.entity) + " at " + at(c.x, c.y) + " u " +
                      std::to_string(c.u));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         entityOut(g, c.entity, c.x, c.y);
         f.gs.entdir[c.entity] = 0;
@@ -343,8 +337,7 @@ TEST(Roaming, JunctionDrawTakesTheOpenDirectionsInCodeOrder) {
 
 TEST(Roaming, LongRoamDrawsOnceAtEachJunctionAndStaysOnTheCorridors) {
     // Four monsters at three speeds and the Dog's mover roam for 3000 calls on random draws.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     g.monsterOut(0, 6960, 4080);
     g.monsterOut(1, 360, 1680);
@@ -390,8 +383,7 @@ TEST(Roaming, LongRoamDrawsOnceAtEachJunctionAndStaysOnTheCorridors) {
 }
 
 TEST(Roaming, InactiveEntitiesNeitherTurnNorMoveButMonsterSpritesAreRedrawn) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     // Monster 2 not active, on a junction, with its sprite somewhere else.
     f.gs.entx[1] = 360;
@@ -419,8 +411,7 @@ TEST(Roaming, InactiveEntitiesNeitherTurnNorMoveButMonsterSpritesAreRedrawn) {
 }
 
 TEST(Roaming, NothingRoamsAndNoSlowDownCountsWhileNoMonsterIsOut) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     entityOut(g, 4, 360, 1680);
     f.gs.slowtick[1] = 500;
@@ -472,8 +463,7 @@ TEST(Roaming, SlowDownCounterAndTheStepOnCandyPlaces) {
         SCOPED_TRACE("monster " + std::to_string(c.monster) + " slowtick " +
                      std::to_string(c.slowBefore) + " score " + std::to_string(c.score) +
                      (c.candyPlace ? " on a candy place" : ""));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = c.monster - 1;
         const int landX = c.candyPlace ? 1560 : 6360, landY = c.candyPlace ? 1680 : 5880;
@@ -525,8 +515,7 @@ TEST(Roaming, SpotLightZonesActOnMonstersOneThreeAndFourOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE("monster " + std::to_string(c.monster) + " at " + at(c.x, c.y) + " itemno " +
                      std::to_string(c.itemno));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = c.monster - 1;
         g.monsterOut(e, c.x, c.y);
@@ -560,8 +549,7 @@ TEST(Roaming, SpotLightZonesActOnMonstersOneThreeAndFourOnly) {
 TEST(MonsterDeath, ScoresAtOnceAndReturnsToThePenInThreeHalfSecondSteps) {
     for (int monster = 1; monster <= 4; ++monster) {
         SCOPED_TRACE("monster " + std::to_string(monster));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = monster - 1;
         const Sprite& s = monsterSprite(f, e);
@@ -613,8 +601,7 @@ TEST(MonsterDeath, ScoresAtOnceAndReturnsToThePenInThreeHalfSecondSteps) {
 }
 
 TEST(MonsterDeath, TwoMonstersKilledInOneTickDieSideBySide) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     f.Tmr3.enabled = false;
     g.monsterOut(0, 1200, 1680);
@@ -639,8 +626,7 @@ TEST(MonsterDeath, TwoMonstersKilledInOneTickDieSideBySide) {
 TEST(MonsterDeath, WeakeningTwiceOnlyShowsTheOwnMarkerAndTheDeathHidesIt) {
     for (int monster = 1; monster <= 4; ++monster) {
         SCOPED_TRACE("monster " + std::to_string(monster));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = monster - 1;
         g.monsterOut(e, 1200, 1680);
@@ -657,8 +643,7 @@ TEST(MonsterDeath, WeakeningTwiceOnlyShowsTheOwnMarkerAndTheDeathHidesIt) {
 // ---- The boy's death and lives -------------------------------------------------------------
 
 TEST(PlayerDeath, AnimationStepsEveryHalfSecondWithTheKeyboardDead) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     g.player(660, 1680);
     f.gs.pwant = 1;
@@ -714,8 +699,7 @@ TEST(PlayerDeath, AnimationStepsEveryHalfSecondWithTheKeyboardDead) {
 }
 
 TEST(PlayerDeath, RespawnedBoyIsSafeAndStillUntilHePressesAKey) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     g.player(660, 1680);
     g.monsterOut(0, 360, 1680);
@@ -739,8 +723,7 @@ TEST(PlayerDeath, RespawnedBoyIsSafeAndStillUntilHePressesAKey) {
 }
 
 TEST(PlayerDeath, ThirdDeathEndsTheGame) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     f.Tmr3.enabled = false;
     g.monsterOut(2, 3960, 1680);
@@ -773,8 +756,7 @@ TEST(PlayerDeath, ThirdDeathEndsTheGame) {
 }
 
 TEST(PlayerDeath, SecondDeathStepsAtTheNextTickOfTheTimerThatKeptRunning) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     f.Tmr3.enabled = false;
     g.monsterOut(0, 3960, 1680);
@@ -796,8 +778,7 @@ TEST(PlayerDeath, SecondDeathStepsAtTheNextTickOfTheTimerThatKeptRunning) {
 }
 
 TEST(PlayerDeath, TouchingTwoMonstersAtOnceCostsOneLife) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     g.player(3960, 1680);
     g.monsterOut(0, 3960 - 300, 1680);
@@ -826,8 +807,7 @@ TEST(Touch, CornersLessThan360ApartTouchBothWays) {
         SCOPED_TRACE(at(c.dx, c.dy));
         {
             // The boy against a monster.
-            Game g;
-            g.started().quiet();
+            QuietGame g;
             Frmhw& f = g.frm;
             g.player(6960, 5880);
             g.monsterOut(1, 6960 + c.dx, 5880 + c.dy);
@@ -836,8 +816,7 @@ TEST(Touch, CornersLessThan360ApartTouchBothWays) {
         }
         {
             // The Gun's mover against monster 1; the boy far away.
-            Game g;
-            g.started().quiet();
+            QuietGame g;
             Frmhw& f = g.frm;
             testing::moverAt(f, f.Imgase.picture, 6960, 5880);
             g.monsterOut(0, 6960 + c.dx, 5880 + c.dy);

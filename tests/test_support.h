@@ -9,6 +9,7 @@
 #include "core/monsters.h"
 #include "kit/invariants.h"
 #include "kit/state_hash.h"
+#include "kit/moments.h"
 
 namespace spookwick::testing {
 
@@ -43,8 +44,7 @@ struct Game {
 
     // Start and run the countdown: play begins, the boy stands on the start spot.
     Game& started() {
-        frm.Cmdstart_Click();
-        frm.advance(3000);
+        testkit::startAndCountDown(frm);
         return *this;
     }
     // Stop everything that would interfere with a test of the boy alone.
@@ -81,6 +81,12 @@ struct Game {
         frm.Tmr3.enabled = true;
     }
     Sprite& monster(int m) { return frm.*kMonsters[static_cast<std::size_t>(m)].sprite; }
+};
+
+// A game in play with the offer and the pen release switched off: for a test that sets the boy,
+// the monsters or an object up by hand.
+struct QuietGame : Game {
+    QuietGame() { started().quiet(); }
 };
 
 }  // namespace spookwick::testing

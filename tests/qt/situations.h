@@ -3,13 +3,13 @@
 
 #include "core/frmhw.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick::testing {
 
 // Start, the countdown, one step left: play runs, not paused.
 inline void toPlay(Frmhw& f) {
-    f.Cmdstart_Click();
-    f.advance(3000);
+    testkit::startAndCountDown(f);
     f.Pic1_KeyDown(key::left, 0);
     f.advance(600);
 }
