@@ -164,6 +164,13 @@ private:
     // --- core/game_flow.cpp ---------------------------------------------------------------------
     void moveToPenSpot(int monster);
 
+    // --- maze/roaming.cpp -----------------------------------------------------------------------
+    void turnAtJunction(int entity);  // a random open direction, at a junction
+    void spotlightPass();             // the Spot light's zones act on the monsters in them
+    void stepOn(int entity);          // one step in the entity's direction
+    void showRoamers();               // the monsters' and the mover's sprites where they now are
+    void setRoamingSpeeds();  // slow-down counters, and the speeds of monsters on candy places
+
     // --- maze/pen.cpp ---------------------------------------------------------------------------
     void monsterWalkStep(int monster);
 
