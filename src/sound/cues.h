@@ -82,6 +82,13 @@ public:
     void afterEvent(const Frmhw& frm, std::vector<Cue>& out);
 
 private:
+    // The parts of compare(), in its order: pause, countdown and the pen; candies, objects,
+    // weakening and kills; the boy and the end of the game.
+    static void lifeCues(const CueSnapshot& before, const CueSnapshot& after,
+                         std::vector<Cue>& out);
+    void playCues(const CueSnapshot& before, const CueSnapshot& after, std::vector<Cue>& out) const;
+    void boyCues(const CueSnapshot& before, const CueSnapshot& after, std::vector<Cue>& out) const;
+
     std::array<std::uint16_t, 4> dying_{};  // each monster's first death picture
     std::uint16_t caught_ = 0;              // the boy's first death picture
     std::uint16_t back_ = 0;                // the boy's picture when he comes back
