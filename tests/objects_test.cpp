@@ -20,7 +20,7 @@ using testing::QuietGame;
 
 constexpr int kCorners[4][2] = {{360, 1680}, {13560, 1680}, {360, 8280}, {13560, 8280}};
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+using testing::at;
 
 // The boy on the centre spot with object k offered there, or for the Spot light (9) on the left
 // switch: the next game tick takes it.

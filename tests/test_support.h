@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/frmhw.h"
@@ -12,6 +13,11 @@
 #include "kit/moments.h"
 
 namespace spookwick::testing {
+
+// A place as "(x, y)", for comparisons whose failure names both coordinates.
+inline std::string at(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
 // Hands out the values it was given, in order, then `fallback` for ever, or, when `cycle` is set,
 // its values over and over.
