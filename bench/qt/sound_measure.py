@@ -16,19 +16,17 @@ first_frame.c). Prints a table; asserts nothing.
 """
 
 import os
-import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "qt"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "kit"))
 
-from xgame import Game, button_face, is_green, px, start_x_server, stop  # noqa: E402
-from sound_test import SoundServer  # noqa: E402
+from xgame import START_BUTTON, Game, button_face, is_green  # noqa: E402
+from sound_server import SoundServer  # noqa: E402
+from first_frames import build_timer, first_frames  # noqa: E402
 from proc_counts import cpu_ns, rss_kb, switches  # noqa: E402
 
-START_BUTTON = (px(5760), px(4680), px(2775), px(495))
 
 
 def switches_between(before, after):
@@ -111,28 +109,6 @@ def idle_wakeups(game_path, seconds):
     return found
 
 
-def first_frames(programs, runs, server):
-    tool = os.path.join(tempfile.mkdtemp(prefix="spookwick-ff-"), "first_frame")
-    subprocess.run(["cc", "-O2", os.path.join(HERE, "first_frame.c"), "-o", tool,
-                    "-lX11"], check=True)
-    xserver, display = start_x_server()
-    try:
-        env = dict(os.environ, DISPLAY=display)
-        # The Start button's face, centred on the screen (no window manager here).
-        x, y = (1400 - 1224) // 2 + START_BUTTON[0] + 8, (900 - 632) // 2 + START_BUTTON[1] + 16
-        colour = "00ff00"
-        times = {p: [] for p in programs}
-        for _ in range(runs):
-            for p in programs:
-                out = subprocess.run([tool, str(x), str(y), colour, p], env=env,
-                                     capture_output=True, text=True, timeout=30)
-                if out.returncode == 0:
-                    times[p].append(float(out.stdout))
-        return times
-    finally:
-        stop(xserver)
-
-
 def median(values):
     v = sorted(values)
     return v[len(v) // 2] if v else float("nan")
@@ -145,12 +121,8 @@ def main():
     game = os.path.abspath(sys.argv[1])
     base = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] != "-" else None
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 20.0
-    server = SoundServer()
-    if not server.start():
-        print("the PulseAudio server could not start")
-        return 1
-    os.environ["PULSE_SERVER"] = server.address
-    try:
+    with SoundServer() as server:
+        os.environ["PULSE_SERVER"] = server.address
         print("play CPU over %.0f s (percent of one core):" % seconds)
         for run in range(2):
             for muted in (False, True):
@@ -161,14 +133,11 @@ def main():
         for where, n in idle_wakeups(game, seconds).items():
             print("  %-9s %s" % (where, n))
         programs = [game] + ([base] if base else [])
-        times = first_frames(programs, 40, server)
+        times = first_frames(programs, 40, build_timer())
         print("exec to first frame, ms (40 runs each, alternating):")
         for p in programs:
             print("  %-50s median %.1f  min %.1f  max %.1f" %
                   (p, median(times[p]), min(times[p], default=0), max(times[p], default=0)))
-    finally:
-        server.stop()
-        server.remove()
     return 0
 
 

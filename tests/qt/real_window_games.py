@@ -23,10 +23,11 @@ import subprocess
 import sys
 import time
 
-from xgame import (CLIENT, LIVES_VALUE, SCORE_VALUE, DigitReader, Failure, Game, button_face,
-                   check_tools, is_green, px, sprite_box)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 
-START_BUTTON = (px(5760), px(4680), px(2775), px(495))
+from xgame import (CLIENT, LIVES_VALUE, SCORE_VALUE, START_BUTTON, DigitReader,  # noqa: E402
+                   Failure, Game, button_face, check_tools, is_green, px, sprite_box)
+
 START_SPOT = (6960, 7080)
 CENTRE_SPOT = (6960, 5880)
 SWITCHES = ((2160, 2880), (11760, 2880))
