@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
+#include "frontend/controls.h"
 #include "frontend/session.h"
 #include "kit/player_bot.h"
 #include "vocab/key_codes.h"
@@ -29,7 +31,7 @@ struct Live {
     }
     const SessionOutput& key(int code, std::int64_t after = 10) {
         real += after;
-        return session.key(code, 0, real);
+        return session.key({code, 0, false}, real);
     }
     // Sleeps as long as the session asked, then wakes; false when it asked for no wake.
     bool wakeWhenAsked() {
@@ -217,30 +219,308 @@ TEST(GameSession, ButtonsAreShownBeforeOthersAreHidden) {
               (V{{Command::Start, true}, {Command::NewGame, false}}));
 }
 
-TEST(GameSession, LookingAwayPausesOnlyAGameInPlay) {
-    Live g;
-    g.session.pauseWhileAway(g.real += 10);  // the title screen
-    EXPECT_FALSE(g.frm.Lblpause2.visible);
+// The moments of a game a player can press a key in, reached through the session in virtual time.
+enum class Moment { Title, Countdown, Play, Paused, Dying, Respawned, Over };
+
+const char* momentName(Moment m) {
+    constexpr const char* names[] = {"title", "countdown", "play", "paused",
+                                     "dying", "respawned", "over"};
+    return names[static_cast<int>(m)];
+}
+
+// Half a second into the countdown, and the rest of each moment where a player meets it.
+void reach(Live& g, Moment m) {
+    if (m == Moment::Title) return;
     g.click(Command::Start);
-    EXPECT_FALSE(g.session.playing());  // the countdown
-    g.session.pauseWhileAway(g.real += 10);
-    EXPECT_FALSE(g.frm.Lblpause2.visible);
+    if (m == Moment::Countdown) {
+        g.session.wake(g.real += 500);
+        return;
+    }
     g.wakeUntil([&] { return g.session.playing(); });
-    const SessionOutput& out = g.session.pauseWhileAway(g.real += 10);
-    EXPECT_TRUE(g.frm.Lblpause2.visible);
-    EXPECT_FALSE(g.session.playing());
+    switch (m) {
+        case Moment::Paused: g.key(key::f12); break;
+        case Moment::Dying:
+        case Moment::Respawned:
+            g.frm.pelaajakuolema();
+            g.session.refresh(g.real);
+            if (m == Moment::Respawned) g.wakeUntil([&] { return g.session.playing(); });
+            break;
+        case Moment::Over: g.click(Command::Quit); break;
+        default: break;
+    }
+}
+
+bool respawnPicture(const Frmhw& f) { return f.Imgplayer.picture == f.Imgpelaaja4.picture; }
+
+// What each control and a few plain keys do at each moment, decided once for both front-ends.
+TEST(GameSession, TheKeyPolicyActsOnEachKeyAtEachMoment) {
+    using M = Moment;
+    using P = Phase;
+    constexpr int alt = key::altKey, ctrl = key::ctrlKey;
+    struct Case {
+        M moment;
+        KeyPress press;
+        P after;           // the phase after the key
+        unsigned actions;  // what the front-end is asked to do
+        bool platformToo;
+        bool muteFlips = false;
+    };
+    const int S = key::letter('S'), Q = key::letter('Q'), N = key::letter('N'),
+              Pk = key::letter('P'), Mk = key::letter('M'), A = key::letter('A');
+    const Case cases[] = {
+        // Pausing: F12, P and Pause, in play and while paused; a held pause key pauses once.
+        {M::Play, {key::f12}, P::Paused, 0, false},
+        {M::Play, {Pk}, P::Paused, 0, false},
+        {M::Play, {Pk, key::shiftKey}, P::Paused, 0, false},
+        {M::Play, {key::pause}, P::Paused, 0, false},
+        {M::Paused, {Pk}, P::Play, 0, false},
+        {M::Play, {key::f12, 0, true}, P::Play, 0, false},
+        {M::Play, {Pk, 0, true}, P::Play, 0, false},
+        {M::Play, {Pk, ctrl}, P::Play, 0, true},  // Ctrl+P is the platform's (print)
+        {M::Countdown, {key::f12}, P::Countdown, 0, false},
+        {M::Dying, {Pk}, P::Dying, 0, false},
+        // The sound, full screen and help answer the front-end, at any moment, once per press.
+        {M::Title, {Mk}, P::Title, kMuteChanged | kStopSounds, false, true},
+        {M::Play, {Mk}, P::Play, kMuteChanged | kStopSounds, false, true},
+        {M::Play, {Mk, 0, true}, P::Play, 0, false},
+        {M::Play, {Mk, ctrl}, P::Play, 0, true},
+        {M::Countdown, {key::f11}, P::Countdown, kToggleFullScreen, false},
+        {M::Over, {key::f11, key::shiftKey}, P::Over, kToggleFullScreen, false},
+        {M::Play, {key::f11, 0, true}, P::Play, 0, false},
+        {M::Play, {key::f1}, P::Paused, kOpenHelp, false},
+        {M::Title, {key::f1}, P::Title, kOpenHelp, false},
+        {M::Play, {key::f11 - 1}, P::Play, 0, true},  // F10: the platform's too
+        // The access keys click their buttons, where shown.
+        {M::Title, {S, alt}, P::Countdown, 0, false},
+        {M::Title, {S, alt | key::shiftKey}, P::Countdown, 0, false},
+        {M::Title, {S, alt | ctrl}, P::Title, 0, true},
+        {M::Title, {S}, P::Title, 0, true},
+        {M::Play, {Q, alt}, P::Over, 0, false},
+        {M::Countdown, {Q, alt}, P::Over, 0, false},
+        {M::Over, {N, alt}, P::Title, 0, false},
+        {M::Play, {N, alt}, P::Play, 0, false},
+        {M::Over, {S, alt, true}, P::Over, 0, false},
+        {M::Play, {A, alt}, P::Play, 0, true},  // no access key: the platform's too
+        // The keys of the platform's buttons are the platform's only while no game runs.
+        {M::Title, {key::space}, P::Title, 0, true},
+        {M::Over, {key::enter}, P::Over, 0, true},
+        {M::Title, {key::tab}, P::Title, 0, true},
+        {M::Play, {key::space}, P::Play, 0, false},
+        {M::Play, {key::enter}, P::Play, 0, false},
+        {M::Countdown, {key::enter}, P::Countdown, 0, false},
+        {M::Paused, {key::tab}, P::Paused, 0, false},
+        {M::Play, {key::left, 0, true}, P::Play, 0, false},
+        {M::Play, {A}, P::Play, 0, true},  // a key for the model and the platform
+    };
+    for (const Case& c : cases) {
+        Live g;
+        g.session.setHasHelp(true);
+        reach(g, c.moment);
+        const bool mutedBefore = g.session.muted();
+        g.real += 10;
+        const SessionOutput& out = g.session.key(c.press, g.real);
+        SCOPED_TRACE(testing::Message()
+                     << momentName(c.moment) << ", key " << c.press.code << " shift "
+                     << c.press.shift << " repeat " << c.press.repeat);
+        EXPECT_EQ(out.phase, c.after) << phaseName(out.phase);
+        EXPECT_EQ(out.actions, c.actions);
+        EXPECT_EQ(out.platformToo, c.platformToo);
+        EXPECT_EQ(g.session.muted() != mutedBefore, c.muteFlips);
+        EXPECT_EQ(out.gameHasFocus, g.frm.Cmdquit.visible);
+    }
+    // A front-end with no help of its own (the page) leaves F1 to its platform, and no pause.
+    Live g;
+    reach(g, Moment::Play);
+    const SessionOutput& out = g.session.key({key::f1}, g.real += 10);
+    EXPECT_EQ(out.actions, 0u);
+    EXPECT_TRUE(out.platformToo);
+    EXPECT_EQ(out.phase, Phase::Play);
+}
+
+// Every key reaches the model after its own action, so every key ends the respawn picture; the
+// repeat of a control does nothing at all.
+TEST(GameSession, EveryKeyEndsTheRespawnPicture) {
+    const KeyPress keys[] = {
+        {key::letter('M')}, {key::f11},   {key::f1},          {key::letter('S'), key::altKey},
+        {key::tab},         {key::space}, {key::letter('A')}, {key::escape},
+        {key::left}};
+    for (const KeyPress& k : keys) {
+        Live g;
+        g.session.setHasHelp(true);
+        reach(g, Moment::Respawned);
+        ASSERT_TRUE(respawnPicture(g.frm));
+        g.session.key({k.code, k.shift, true}, g.real += 10);
+        const Control* control = controlFor(k.code, k.shift);
+        if (control != nullptr && control->action != KeyAction::Steer) {
+            EXPECT_TRUE(respawnPicture(g.frm)) << "the repeat of control " << k.code;
+        }
+        g.session.key(k, g.real += 10);
+        EXPECT_FALSE(respawnPicture(g.frm)) << "key " << k.code;
+    }
+}
+
+// Away at a moment with no pause to take: the pause waits for the first tick of play, and coming
+// back first calls it off. `how` is the way the player looks away: the window or F1's help.
+TEST(GameSession, APauseAskedForAtTheWrongMomentWaitsForTheGame) {
+    for (bool viaHelp : {false, true}) {
+        for (Moment m : {Moment::Countdown, Moment::Dying}) {
+            SCOPED_TRACE(testing::Message() << momentName(m) << (viaHelp ? ", help" : ", window"));
+            auto lookAway = [&](Live& g) {
+                if (viaHelp) {
+                    EXPECT_EQ(g.session.key({key::f1}, g.real += 10).actions, kOpenHelp);
+                } else {
+                    g.session.away(Away::Window, g.real += 10);
+                }
+            };
+            auto comeBack = [&](Live& g) {
+                if (viaHelp) {
+                    EXPECT_EQ(g.session.key({key::f1}, g.real += 10).actions, kCloseHelp);
+                } else {
+                    g.session.back(Away::Window, g.real += 10);
+                }
+            };
+            {
+                // Left alone: paused at the very tick play becomes possible, and for good.
+                Live g;
+                g.session.setHasHelp(true);
+                reach(g, m);
+                lookAway(g);
+                EXPECT_TRUE(g.session.pauseWaiting());
+                EXPECT_EQ(g.session.phase(),
+                          m == Moment::Countdown ? Phase::Countdown : Phase::Dying);
+                g.wakeUntil([&] {
+                    return g.session.phase() != Phase::Countdown &&
+                           g.session.phase() != Phase::Dying;
+                });
+                EXPECT_EQ(g.session.phase(), Phase::Paused);
+                EXPECT_FALSE(g.session.pauseWaiting());
+                // Not a step of play was taken: the boy stands on his start spot.
+                EXPECT_EQ(g.frm.Imgplayer.left, 6960);
+                EXPECT_EQ(g.frm.Imgplayer.top, 7080);
+                const int lives = g.frm.gs.lives;
+                // Two minutes on, nothing has moved and no life was lost.
+                for (int i = 0; i < 120; ++i) g.session.wake(g.real += 1000);
+                EXPECT_EQ(g.session.phase(), Phase::Paused);
+                EXPECT_EQ(g.frm.gs.lives, lives);
+                // Back: still paused; F12 resumes.
+                comeBack(g);
+                EXPECT_EQ(g.session.phase(), Phase::Paused);
+                EXPECT_EQ(g.key(key::f12).phase, Phase::Play);
+            }
+            {
+                // Back before play could begin: no pause is taken.
+                Live g;
+                g.session.setHasHelp(true);
+                reach(g, m);
+                lookAway(g);
+                comeBack(g);
+                EXPECT_FALSE(g.session.pauseWaiting());
+                g.wakeUntil([&] { return g.session.playing(); });
+                for (int i = 0; i < 20; ++i) g.wakeWhenAsked();
+                EXPECT_EQ(g.session.phase(), Phase::Play);
+            }
+        }
+    }
+}
+
+TEST(GameSession, AwayPausesAGameInPlayAtOnceAndNothingElse) {
+    Live g;
+    g.session.away(Away::Window, g.real += 10);  // the title screen
+    EXPECT_FALSE(g.session.pauseWaiting());
+    g.click(Command::Start);
+    EXPECT_EQ(g.session.phase(), Phase::Countdown);  // no pause waits for a game begun while away
+    g.wakeUntil([&] { return g.session.playing(); });
+    g.session.back(Away::Window, g.real += 10);
+    const SessionOutput& out = g.session.away(Away::Window, g.real += 10);
+    EXPECT_EQ(out.phase, Phase::Paused);
     EXPECT_TRUE(std::find(g.session.cues().begin(), g.session.cues().end(), Cue::Pause) !=
                 g.session.cues().end());
     EXPECT_FALSE(out.boxes.empty());
     // Away again, or back: a paused game stays paused.
-    g.session.pauseWhileAway(g.real += 10);
-    EXPECT_TRUE(g.frm.Lblpause2.visible);
-    // While the boy dies the key target takes no keys: nothing to pause.
+    g.session.away(Away::Help, g.real += 10);
+    g.session.back(Away::Help, g.real += 10);
+    g.session.back(Away::Window, g.real += 10);
+    EXPECT_EQ(g.session.phase(), Phase::Paused);
+    // A game that ends while a pause waits leaves nothing waiting for the next one.
     g.key(key::f12);
-    ASSERT_TRUE(g.session.playing());
-    g.frm.Pic1.enabled = false;
-    g.session.pauseWhileAway(g.real += 10);
-    EXPECT_FALSE(g.frm.Lblpause2.visible);
+    g.frm.pelaajakuolema();
+    g.frm.gs.lives = 0;
+    g.session.away(Away::Window, g.real += 10);
+    EXPECT_TRUE(g.session.pauseWaiting());
+    g.click(Command::Quit);
+    EXPECT_FALSE(g.session.pauseWaiting());
+    g.click(Command::NewGame);
+    g.click(Command::Start);
+    g.wakeUntil([&] { return g.session.playing(); });
+    EXPECT_EQ(g.session.phase(), Phase::Play);
+}
+
+// A pause asked for while away, with the model's clock moved by hand: taken at the next refresh.
+TEST(GameSession, AManualClockTakesAWaitingPauseAtTheNextRefresh) {
+    GameSession session(3, GameSession::Clock::Manual);
+    session.click(Command::Start, 0);
+    session.away(Away::Window, 0);
+    session.model().advance(3000);
+    EXPECT_EQ(session.refresh().phase, Phase::Paused);
+}
+
+// What a screen reader is told over one game: each moment once, when it happens, the score at a
+// calm pace, and only the figures the board shows.
+TEST(GameSession, AScreenReaderHearsEachMomentOnceAndTheScoreCalmly) {
+    Live g;
+    std::vector<std::string> said;
+    auto listen = [&](const SessionOutput& out) {
+        said.insert(said.end(), out.speech.announcements.begin(), out.speech.announcements.end());
+    };
+    using Figures = std::array<std::string, Speech::kFigures>;
+    EXPECT_EQ(g.session.output().speech.figures, (Figures{"", "", ""}));  // the title shows none
+    listen(g.click(Command::Start));
+    while (g.session.phase() == Phase::Countdown) {
+        ASSERT_TRUE(g.wakeWhenAsked());
+        listen(g.session.output());
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"3", "2", "1", "Go!"}));
+    EXPECT_EQ(g.session.output().speech.figures, (Figures{"Score: 0", "Lives: 3", ""}));
+    said.clear();
+    // Points come faster than the pace: the score is said once a pace at most, and not at all
+    // while it stands still.
+    g.frm.Tmr5.enabled = g.frm.Tmr7.enabled = false;  // no monster comes out to catch the boy
+    const std::int64_t begun = g.frm.now();
+    for (int i = 1; i <= 120; ++i) {
+        if (i % 3 == 0) {
+            g.frm.gs.score = static_cast<std::int16_t>(10 * i / 3);
+            g.frm.Lblscore2.caption = " " + std::to_string(10 * i / 3);
+        }
+        listen(g.session.wake(g.real += 100));
+    }
+    const std::int64_t spent = g.frm.now() - begun;
+    ASSERT_GT(spent, 2 * GameSession::kScorePace);
+    EXPECT_LE(static_cast<std::int64_t>(said.size()), spent / GameSession::kScorePace + 1);
+    EXPECT_GE(said.size(), 2u);
+    for (const std::string& s : said) EXPECT_EQ(s.rfind("Score: ", 0), 0u) << s;
+    // The last score is said once the pace allows, then nothing while nothing changes.
+    const bool lastSaid = said.back() == "Score: 400";
+    said.clear();
+    for (int i = 0; i < 60; ++i) listen(g.session.wake(g.real += 100));
+    EXPECT_EQ(said, lastSaid ? std::vector<std::string>{} : std::vector<std::string>{"Score: 400"});
+    said.clear();
+    for (int i = 0; i < 60; ++i) listen(g.session.wake(g.real += 100));
+    EXPECT_TRUE(said.empty());
+    // Pause and resume, a life lost, game over with a new hi-score.
+    listen(g.key(key::f12));
+    listen(g.key(key::f12));
+    g.frm.pelaajakuolema();
+    listen(g.session.refresh(g.real));
+    listen(g.click(Command::Quit));
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"Paused! Score: 400", "Resumed", "Life lost. Lives: 2",
+                                        "Game over! Score: 400", "New hi-score: 400"}));
+    EXPECT_EQ(g.session.output().speech.figures[Speech::kHiscore], "Hi-Score: 400");
+    // Nothing more until something happens.
+    said.clear();
+    listen(g.session.wake(g.real += 1000));
+    listen(g.click(Command::NewGame));
+    EXPECT_TRUE(said.empty());
 }
 
 // The walk a repaint draws with: every shown changing object that touches a changed box, lines

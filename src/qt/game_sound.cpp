@@ -38,7 +38,9 @@ bool GameSound::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GameSound::play(const SessionOutput& out) {
+    if (out.actions & kMuteChanged) showTitle();
     if (!out_) return;
+    if (out.actions & kStopSounds) out_->stopAll();
     // The session picks one sound for each cue of the event, in the cues' order.
     const std::vector<Cue>& cues = session_.cues();
     for (std::size_t i = 0; i < out.sounds.size(); ++i) {

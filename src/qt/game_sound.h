@@ -24,7 +24,8 @@ public:
     void setOutput(std::unique_ptr<SoundOutput> out);
     ~GameSound() override;
 
-    // Plays the sounds of the event just handled.
+    // Plays the sounds of the event just handled; stops what plays when the session switched the
+    // sound off, and puts the switch in the window's title.
     void play(const SessionOutput& out);
     void toggleMute();
     bool muted() const { return session_.muted(); }

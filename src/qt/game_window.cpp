@@ -1,6 +1,5 @@
 #include "qt/game_window.h"
 
-#include <QAbstractButton>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
@@ -10,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/controls.h"
 #include "qt/art_image.h"
-#include "qt/key_codes.h"
+#include "qt/qt_keys.h"
+#include "vocab/key_codes.h"
 
 namespace spookwick {
 
@@ -43,17 +44,10 @@ QIcon windowIconFromArt() {
     return icon;
 }
 
-bool isGameKey(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
-           key == Qt::Key_Down || key == Qt::Key_F12;
-}
-
-// The letter Qt sees for a key: Qt's key codes for Latin letters are their capitals.
-bool isLatinLetter(int qtKey) { return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z; }
-
 }  // namespace
 
 GameWindow::GameWindow(Clock clock, std::uint64_t seed) : session_(seed, clock) {
+    session_.setHasHelp(true);
     setWindowTitle(QStringLiteral("Spookwick"));
     setWindowIcon(windowIconFromArt());
     setMinimumSize(kClientWidth / 4, kClientHeight / 4);
@@ -89,9 +83,9 @@ GameWindow::GameWindow(Clock clock, std::uint64_t seed) : session_(seed, clock) 
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this,
-            [this] { apply(session_.wake(wall_.elapsed()), true); });
+            [this] { carryOut(session_.wake(wall_.elapsed()), true); });
     wall_.start();
-    apply(session_.output());
+    carryOut(session_.output());
     if (frm_.Cmdstart.visible) start_.setFocus();
 }
 
@@ -125,7 +119,7 @@ void GameWindow::setUpButton(QPushButton& button, Command which, const char* nam
     button.setAutoDefault(true);  // Return and Enter press the focused button
     button.setVisible(model.visible);
     connect(&button, &QPushButton::clicked, this,
-            [this, which] { apply(session_.click(which, wall_.elapsed())); });
+            [this, which] { carryOut(session_.click(which, wall_.elapsed())); });
 }
 
 QPushButton& GameWindow::buttonFor(Command which) {
@@ -169,7 +163,9 @@ void GameWindow::layOut() {
     }
 }
 
-QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
+QRegion GameWindow::carryOut(const SessionOutput& out, bool paintNow) {
+    if (out.actions & kToggleFullScreen) setWindowState(windowState() ^ Qt::WindowFullScreen);
+    if (out.actions & kCloseHelp && help_ != nullptr) help_->close();
     sound_.play(out);
     const BoardView::Paint when = paintNow ? BoardView::Paint::Now : BoardView::Paint::Later;
     const QRegion changed = board_.refresh(out.boxes, out.backChanged, when);
@@ -177,7 +173,7 @@ QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
     // death). Then no button takes the keyboard focus, neither by Tab nor by a click or an access
     // key, so that Space and Return, pressed out of habit, press nothing; the key target keeps
     // the focus. On the title and game-over screens the buttons take it again, in their order.
-    const bool running = frm_.Cmdquit.visible;
+    const bool running = out.gameHasFocus;
     const Qt::FocusPolicy policy = running ? Qt::NoFocus : Qt::StrongFocus;
     for (QPushButton* b : {&start_, &quit_, &newGame_}) {
         if (b->focusPolicy() != policy) b->setFocusPolicy(policy);
@@ -194,6 +190,7 @@ QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
     if (running && focusWidget() != &keyTarget_) keyTarget_.setFocus(Qt::OtherFocusReason);
     pointer_.update(gameOnScreen());
     access_.update(frm_);
+    if (out.actions & kOpenHelp) openHelp();
     if (session_.clock() == Clock::Live) {
         // Counted from now, after the painting above.
         const std::int64_t delay = session_.wakeDelay(wall_.elapsed());
@@ -209,85 +206,65 @@ QRegion GameWindow::apply(const SessionOutput& out, bool paintNow) {
 // A game runs and is not paused (the countdown and the boy's death count): the pointer may hide.
 bool GameWindow::gameOnScreen() const { return frm_.Cmdquit.visible && !frm_.Lblpause2.visible; }
 
-void GameWindow::deliverKey(int keyCode, int shift) {
-    apply(session_.key(keyCode, shift, wall_.elapsed()));
-}
-
 void GameWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    const bool lostFocus = event->type() == QEvent::ActivationChange && !isActiveWindow();
-    const bool minimised =
-        event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized);
-    if (lostFocus || minimised) apply(session_.pauseWhileAway(wall_.elapsed()));
-    if (event->type() == QEvent::WindowStateChange) {
-        pointer_.update(gameOnScreen());
+    // Away: the window lost the focus it had, or was minimised; back: it has the focus again.
+    // A window that never had the focus (shown without it) is not away.
+    const QEvent::Type type = event->type();
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    bool away = lookedAway_;
+    if (type == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            away = minimised;
+        } else if (hadFocus_) {
+            away = true;
+        }
+        hadFocus_ = isActiveWindow();
+    } else if (type == QEvent::WindowStateChange) {
+        if (minimised) {
+            away = true;
+        } else if (isActiveWindow()) {
+            away = false;
+        }
     }
+    if (away != lookedAway_) {
+        lookedAway_ = away;
+        carryOut(away ? session_.away(Away::Window, wall_.elapsed())
+                      : session_.back(Away::Window, wall_.elapsed()));
+    }
+    if (type == QEvent::WindowStateChange) pointer_.update(gameOnScreen());
 }
 
+// F1, as the session answered it: the game waits, paused as soon as it can be, until the help is
+// closed, however it is closed.
 void GameWindow::openHelp() {
-    apply(session_.pauseWhileAway(wall_.elapsed()));
-    if (help_ == nullptr) help_ = new HelpWindow(frm_, this);
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(frm_, this);
+        connect(help_, &QDialog::finished, this, [this] {
+            if (session_.helpOpen()) carryOut(session_.back(Away::Help, wall_.elapsed()));
+        });
+    }
     help_->open();
 }
 
-bool GameWindow::handleKey(const QKeyEvent& key) {
-    const int qtKey = key.key();
-    const Qt::KeyboardModifiers m = key.modifiers();
-    const int shift =
-        gameShiftState(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
-    const int letter = latinLetter(qtKey, key.nativeScanCode(), key.nativeVirtualKey());
-
-    // M mutes and unmutes the sound; the game never sees it.
-    if (letter == 'M' && !(m & (Qt::AltModifier | Qt::ControlModifier))) {
-        sound_.toggleMute();
-        return true;
-    }
-
-    if (qtKey == Qt::Key_F1) {
-        openHelp();
-        return true;
-    }
-    if (qtKey == Qt::Key_F11) {
-        setWindowState(windowState() ^ Qt::WindowFullScreen);
-        return true;
-    }
-    // P and Pause are F12 to the game.
-    const bool plainP = letter == 'P' && !(m & (Qt::AltModifier | Qt::ControlModifier));
-    if (qtKey == Qt::Key_Pause || plainP) {
-        deliverKey(key::f12, shift);
-        return true;
-    }
-    if (isGameKey(qtKey)) {
-        deliverKey(gameKeyCode(qtKey), shift);
-        return true;
-    }
-    if (m & Qt::AltModifier) {
-        // Qt matches access keys by the letter the layout types; with a layout without Latin
-        // letters none matches, and the key comes here: press the shown button whose access
-        // letter sits on the same key.
-        if (letter != 0 && !isLatinLetter(qtKey)) {
-            const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(letter)));
-            for (QPushButton* b : {&start_, &quit_, &newGame_}) {
-                if (b->isVisible() && QKeySequence::mnemonic(b->text()) == wanted) {
-                    b->animateClick();
-                    return true;
-                }
-            }
-        }
-        return false;  // leave the access keys to Qt
-    }
-    // Leave to Qt what moves the focus or presses the focused button.
-    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) return false;
-    const bool pressesButton =
-        qtKey == Qt::Key_Space || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
-    if (pressesButton && qobject_cast<QAbstractButton*>(focusWidget())) return false;
-    deliverKey(gameKeyCode(qtKey), shift);
-    return true;
-}
-
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-    return handleKey(static_cast<const QKeyEvent&>(*event));
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride) {
+        // The access keys are the session's: taken as keys, not as Qt's mnemonics, so that the
+        // session clicks the button and the model sees the key, as it sees every other.
+        const KeyPress press = keyPressOf(static_cast<const QKeyEvent&>(*event));
+        if ((press.shift & key::altKey) && controlFor(press.code, press.shift) != nullptr) {
+            event->accept();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const SessionOutput& out =
+        session_.key(keyPressOf(static_cast<const QKeyEvent&>(*event)), wall_.elapsed());
+    const bool platformToo = out.platformToo;
+    carryOut(out);
+    return !platformToo;
 }
 
 }  // namespace spookwick

@@ -6,8 +6,9 @@
 // The window may take any size: the board scales as one picture (see BoardView) and the buttons
 // and the key target follow it. F11 switches to full screen and back. While a game runs the
 // buttons take no keyboard focus, so Space and Return never press one by accident; when the
-// player looks away during play (the window minimised or losing the focus) the game pauses as
-// F12 would pause it. F1 opens the help window (help_window.h), pausing play the same way.
+// player looks away (the window minimised or losing the focus) the game pauses as F12 would
+// pause it, at once in play, else as soon as play allows. Every key goes to the game session,
+// which decides what it does; F1 opens the help window (help_window.h) when the session says so.
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -25,8 +26,6 @@
 #include "qt/small_scale.h"
 #include "vocab/random_source.h"
 
-class QKeyEvent;
-
 namespace spookwick {
 
 class GameWindow : public QWidget {
@@ -42,7 +41,7 @@ public:
     Frmhw& model() { return session_.model(); }
     BoardView& board() { return board_; }
     // Brings the widgets in step with the model; returns the board region it invalidated.
-    QRegion refresh() { return apply(session_.refresh(wall_.elapsed())); }
+    QRegion refresh() { return carryOut(session_.refresh(wall_.elapsed())); }
     GameSound& sound() { return sound_; }
     // The help window, once F1 has opened it.
     HelpWindow* help() { return help_; }
@@ -61,13 +60,11 @@ private:
     void setUpButton(QPushButton& button, Command which, const char* name);
     void placeOnScreen();
     void layOut();  // places the board, the buttons and the key target at the present size
-    bool handleKey(const QKeyEvent& key);
-    void deliverKey(int keyCode, int shift);
     bool gameOnScreen() const;
-    void openHelp();  // F1: pauses play as looking away would, then shows the help window
-    // Does what the session answered: sounds, repaint, buttons, wake. Returns the board region
-    // invalidated.
-    QRegion apply(const SessionOutput& out, bool paintNow = false);
+    void openHelp();  // shows the help window, as the session answered F1
+    // Does what the session answered: full screen and help, sounds, repaint, buttons, focus,
+    // wake. Returns the board region invalidated.
+    QRegion carryOut(const SessionOutput& out, bool paintNow = false);
     QPushButton& buttonFor(Command which);
 
     // Declared before the widgets, so that the game outlives every widget that reads it.
@@ -84,7 +81,9 @@ private:
     SmallScalePainting smallScale_{this};       // the buttons and the key target below a ratio of 1
     HelpWindow* help_ = nullptr;                // made at the first F1; a child of the window
     PointerHider pointer_{*this};
-    double buttonScale_ = 0;  // the scale the buttons' faces were last styled for
+    double buttonScale_ = 0;   // the scale the buttons' faces were last styled for
+    bool lookedAway_ = false;  // minimised or without the focus, as last told to the session
+    bool hadFocus_ = false;    // the window was the active one at the last activation change
     // Sound: cues after every event, M to mute. Last, so that it goes first.
     GameSound sound_{*this, session_, session_.clock() == Clock::Live};
 };

@@ -14,33 +14,14 @@ float softLimit(float x) {
     return x < 0 ? -bent : bent;
 }
 
-void Mixer::fadeOut(Playing& p) {
-    if (p.fade == 0) p.fade = kFadeFrames;
-}
-
 void Mixer::start(const std::vector<std::int16_t>& samples, int group) {
     if (samples.empty()) return;
-    if (group != 0) {
-        for (int i = 0; i < count_; ++i) {
-            if (voices_[i].group == group) fadeOut(voices_[i]);
-        }
-    }
-    if (count_ == kVoices) {
-        // Every voice is busy: the oldest sound that still plays on starts a short fade to make
-        // room, and the newcomer is dropped; only a flood of cues gets here.
-        Playing* oldest = nullptr;
-        for (int i = 0; i < count_; ++i) {
-            Playing& p = voices_[i];
-            if (p.fade == 0 && (!oldest || p.serial < oldest->serial)) oldest = &p;
-        }
-        if (oldest) oldest->fade = kFadeFrames / 4;
-        return;
-    }
-    voices_[count_++] = Playing{&samples, 0, group, 0, ++serial_};
+    if (!admitSound(voices_.data(), count_, group, [](Playing&) {})) return;
+    voices_[count_++] = Playing{&samples, 0, VoiceState{group, 0, ++serial_}};
 }
 
 void Mixer::stopAll() {
-    for (int i = 0; i < count_; ++i) fadeOut(voices_[i]);
+    fadeAllSounds(voices_.data(), count_, [](Playing&) {});
 }
 
 void Mixer::clear() { count_ = 0; }
@@ -57,12 +38,13 @@ void Mixer::mix(std::int16_t* out, int frames) {
         const std::vector<std::int16_t>& s = *p.samples;
         int i = 0;
         for (; i < frames && p.pos < s.size(); ++i, ++p.pos) {
-            if (p.fade == 0) {
+            int& fade = p.state.fade;
+            if (fade == 0) {
                 sum_[i] += s[p.pos];
                 continue;
             }
-            sum_[i] += s[p.pos] * (static_cast<float>(p.fade) / kFadeFrames);
-            if (--p.fade == 0) {
+            sum_[i] += s[p.pos] * (static_cast<float>(fade) / kFadeFrames);
+            if (--fade == 0) {
                 p.pos = s.size();  // faded to silence: done
                 break;
             }

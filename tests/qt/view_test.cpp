@@ -269,10 +269,15 @@ TEST(WindowKeys, ArrowsAndF12AlwaysReachTheGameOtherKeysUnlessQtNeedsThem) {
         {"a letter on the key target", "Pic1", Qt::Key_X, Qt::NoModifier, false, true, 0},
         {"a letter on a button", "Cmdquit", Qt::Key_X, Qt::NoModifier, false, true, 0},
         {"Space on the key target", "Pic1", Qt::Key_Space, Qt::NoModifier, false, true, 0},
-        {"Space presses a button", "Cmdquit", Qt::Key_Space, Qt::NoModifier, false, false, 0},
-        {"Return presses a button", "Cmdquit", Qt::Key_Return, Qt::NoModifier, false, false, 0},
-        {"Tab moves the focus", "Pic1", Qt::Key_Tab, Qt::NoModifier, false, false, 0},
-        {"Alt with a letter is an access key", "Pic1", Qt::Key_X, Qt::AltModifier, false, false, 0},
+        // In play no button presses and the focus stays: these are keys for the game too.
+        {"Space on a button in play", "Cmdquit", Qt::Key_Space, Qt::NoModifier, false, true, 0},
+        {"Return on a button in play", "Cmdquit", Qt::Key_Return, Qt::NoModifier, false, true, 0},
+        {"Tab in play", "Pic1", Qt::Key_Tab, Qt::NoModifier, false, true, 0},
+        {"Alt with a letter that is no access key", "Pic1", Qt::Key_X, Qt::AltModifier, false, true,
+         0},
+        {"M, after muting", "Pic1", Qt::Key_M, Qt::NoModifier, false, true, 0},
+        {"F11, after full screen", "Pic1", Qt::Key_F11, Qt::NoModifier, false, true, 0},
+        {"held M does nothing", "Pic1", Qt::Key_M, Qt::NoModifier, true, false, 0},
         {"'%' is not Left", "Pic1", Qt::Key_Percent, Qt::ShiftModifier, false, true, 0},
     };
     for (const Case& c : cases) {

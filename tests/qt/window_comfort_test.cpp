@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <QWindow>
 #include <functional>
 #include <string>
@@ -97,9 +98,11 @@ protected:
 // Space, Return and Tab then Space press nothing: the game goes on. The keyboard focus is on no
 // button, and the Quit button still works by mouse and by Alt+Q.
 TEST_F(ComfortTest, NoButtonHoldsTheFocusWhileAGameRuns) {
-    enum class Start { Mouse, AccessKey };
-    for (Start route : {Start::Mouse, Start::AccessKey}) {
-        SCOPED_TRACE(route == Start::Mouse ? "Start clicked" : "Alt+S");
+    enum class Start { Mouse, AccessKey, Enter };
+    for (Start route : {Start::Mouse, Start::AccessKey, Start::Enter}) {
+        SCOPED_TRACE(route == Start::Mouse       ? "Start clicked"
+                     : route == Start::AccessKey ? "Alt+S"
+                                                 : "Enter on Start");
         GameWindow window(GameWindow::Clock::Manual, 41);
         Frmhw& frm = window.model();
         showActive(window);
@@ -107,7 +110,8 @@ TEST_F(ComfortTest, NoButtonHoldsTheFocusWhileAGameRuns) {
         if (route == Start::Mouse) {
             QTest::mouseClick(button(window, "Cmdstart"), Qt::LeftButton);
         } else {
-            key(window, Qt::Key_S, Qt::AltModifier);
+            key(window, route == Start::Enter ? Qt::Key_Return : Qt::Key_S,
+                route == Start::Enter ? Qt::NoModifier : Qt::AltModifier);
             ASSERT_TRUE(runUntil([&] { return frm.Lblready.visible; }, 2000));
         }
         ASSERT_TRUE(frm.Cmdquit.visible);
@@ -145,8 +149,8 @@ TEST_F(ComfortTest, NoButtonHoldsTheFocusWhileAGameRuns) {
             EXPECT_FALSE(frm.Lblgameover.visible);
             EXPECT_EQ(stateHash(frm), before);
         }
-        // The Quit button still works: by mouse in one run, by its access key in the other.
-        if (route == Start::Mouse) {
+        // The Quit button still works: by mouse in one run, by its access key in the others.
+        if (route != Start::AccessKey) {
             key(window, Qt::Key_Q, Qt::AltModifier);
         } else {
             QTest::mouseClick(button(window, "Cmdquit"), Qt::LeftButton);
@@ -227,6 +231,53 @@ TEST_F(ComfortTest, LookingAwayPausesPlayAsF12Does) {
     }
 }
 
+// F1 or another window at a moment with no pause to take (the countdown, the boy's death): the
+// game pauses as soon as play is possible and stays paused; the help closed or the window back
+// before then, play runs on.
+TEST_F(ComfortTest, APauseAskedForTooEarlyWaitsForPlay) {
+    enum class Way { Help, OtherWindow };
+    for (Way way : {Way::Help, Way::OtherWindow}) {
+        for (const char* name : {"countdown", "death"}) {
+            for (bool comeBack : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (way == Way::Help ? ", F1" : ", another window") +
+                             (comeBack ? ", back in time" : ", left alone"));
+                const Moment& m =
+                    *std::find_if(std::begin(kMoments), std::end(kMoments),
+                                  [&](const Moment& x) { return x.name == std::string(name); });
+                GameWindow window(GameWindow::Clock::Manual, 48);
+                Frmhw& frm = window.model();
+                m.reach(frm);
+                showActive(window);
+                window.refresh();
+                QWidget other;
+                if (way == Way::Help) {
+                    key(window, Qt::Key_F1);
+                    ASSERT_NE(window.help(), nullptr);
+                    EXPECT_TRUE(runUntil([&] { return window.help()->isVisible(); }, 2000));
+                } else {
+                    showActive(other);
+                }
+                EXPECT_FALSE(frm.Lblpause2.visible);
+                if (comeBack) {
+                    if (way == Way::Help) {
+                        window.help()->close();
+                    } else {
+                        other.hide();
+                    }
+                    showActive(window);
+                }
+                frm.advance(1600);  // the countdown's end, or the respawn
+                window.refresh();
+                EXPECT_EQ(frm.Lblpause2.visible, !comeBack);
+                frm.advance(5000);
+                window.refresh();
+                EXPECT_EQ(frm.Lblpause2.visible, !comeBack);
+                EXPECT_EQ(frm.Tmr3.enabled, comeBack);
+            }
+        }
+    }
+}
+
 // P and Pause pause and resume as F12 does, P also where the layout types another letter there.
 TEST_F(ComfortTest, PAndPauseActAsF12) {
     struct Case {
@@ -303,6 +354,8 @@ TEST_F(ComfortTest, AccessKeysWorkWhateverTheLayout) {
             QPushButton* b = button(window, c.pressed);
             EXPECT_TRUE(b->isHidden()) << c.pressed << " was not pressed";
         } else {
+            // The key reaches the model as every key does (the boy's picture), and presses nothing.
+            markKeys(frm);
             EXPECT_EQ(stateHash(frm), before) << "the key changed the game";
         }
     }

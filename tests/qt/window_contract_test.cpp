@@ -419,6 +419,9 @@ TEST(WindowButtons, HiddenButtonsDoNothingShownButtonsWork) {
                 } else {
                     EXPECT_FALSE(qb->isDown());
                     if (route == Route::AccessKey) runFor(150);  // a click would have come by now
+                    // The access key's letter reaches the model as every key does: the boy's
+                    // picture; nothing else may change.
+                    if (frm.Pic1.enabled) showKeysLeaking(frm);
                     EXPECT_EQ(stateHash(frm), before) << "a hidden button changed the game";
                     EXPECT_FALSE(qb->isVisible());
                 }
@@ -500,14 +503,21 @@ TEST(WindowClosing, ClosingInEverySituationLeavesNothingBehind) {
     // The windows that need play open first, the others once play has begun, so that all of
     // them close at about the same moment and the second that follows watches them all.
     openWindows(true);
+    // Each window that opens takes the focus from the last, whose game then pauses as soon as
+    // play begins; F12 resumes those.
+    auto phaseOfCase = [&](std::size_t i) { return GameSession::phaseOf(open[i].window->model()); };
     ASSERT_TRUE(runUntil(
         [&] {
             for (std::size_t i = 0; i < kCases; ++i)
-                if (cases[i].inPlay && !open[i].window->model().Tmr3.enabled) return false;
+                if (cases[i].inPlay && phaseOfCase(i) == Phase::Countdown) return false;
             return true;
         },
         10'000))
         << "play did not begin";
+    for (std::size_t i = 0; i < kCases; ++i)
+        if (cases[i].inPlay && phaseOfCase(i) == Phase::Paused) pressKey(*open[i].window, kF12);
+    for (std::size_t i = 0; i < kCases; ++i)
+        if (cases[i].inPlay) ASSERT_EQ(phaseOfCase(i), Phase::Play) << cases[i].state;
     openWindows(false);
     runFor(400);
     for (std::size_t i = 0; i < kCases; ++i)

@@ -315,6 +315,92 @@ try {
   check(await waitFor(page, () => window.spookwick.state().playing, null, 6000),
         'Alt+S starts it, and the countdown ends in play');
 
+  // --- No button press by accident; a pause that waits for the game ---------------------------
+  // However a game is started, in play no button holds the focus: Space and Enter press nothing.
+  const hide = (hidden) => page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    } else {
+      delete document.visibilityState;
+      delete document.hidden;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const toTitle = async () => {
+    if (await page.isVisible('#Cmdquit')) await page.keyboard.press('Alt+q');
+    if (await page.isVisible('#Cmdnew')) await page.keyboard.press('Alt+n');
+    return waitFor(page, () => !document.getElementById('Cmdstart').hidden, null, 1000);
+  };
+  const startWays = {
+    'a click': () => page.click('#Cmdstart'),
+    'Alt+S': () => page.keyboard.press('Alt+s'),
+    'Enter on Start': async () => {
+      await page.focus('#Cmdstart');
+      await page.keyboard.press('Enter');
+    },
+  };
+  for (const [way, begin] of Object.entries(startWays)) {
+    await toTitle();
+    await begin();
+    const began = await waitFor(page, () => window.spookwick.state().playing, null, 6000);
+    const focusOn = await page.evaluate(() => document.activeElement.tagName);
+    for (const k of ['Space', 'Enter', ' ', 'Enter']) await page.keyboard.press(k);
+    await sleep(150);
+    const s = await state(page);
+    check(began && s.playing && focusOn !== 'BUTTON' && await page.isVisible('#Cmdquit'),
+          `after Start by ${way}, Space and Enter in play press nothing`,
+          `focus on ${focusOn}, phase ${s.phase}`);
+  }
+  // Hidden half a second into the countdown: paused as play begins, and stays so; shown again
+  // before then, nothing pauses.
+  await toTitle();
+  await page.keyboard.press('Alt+s');
+  await sleep(500);
+  await hide(true);
+  const waited = await waitFor(page, () => window.spookwick.state().phase !== 'countdown', null, 5000);
+  const heldPaused = await state(page);
+  await sleep(1500);
+  const stillPaused = await state(page);
+  await hide(false);
+  check(waited && heldPaused.paused && stillPaused.paused && stillPaused.score === 0 &&
+        (await state(page)).paused,
+        'hidden during the countdown: paused as play begins, and still paused when shown again',
+        `${heldPaused.phase} then ${stillPaused.phase}`);
+  await toTitle();
+  await page.keyboard.press('Alt+s');
+  await sleep(500);
+  await hide(true);
+  await sleep(300);
+  await hide(false);
+  check(await waitFor(page, () => window.spookwick.state().playing, null, 5000) &&
+        !(await state(page)).paused, 'shown again before the countdown ends: play runs on');
+  // The page's translation hands the session each control's key: its code, shift state, repeat.
+  const translated = await page.evaluate(async () => {
+    const { gameCode, shiftState } = await import('./js/input.js');
+    const { KEY } = await import('./js/records.js');
+    const letter = (c) => c.charCodeAt(0);
+    const cases = [
+      [{ key: 'ArrowLeft', code: 'ArrowLeft' }, KEY.left], [{ key: 'F12', code: 'F12' }, KEY.f12],
+      [{ key: 'p', code: 'KeyP' }, letter('P')], [{ key: 'Pause', code: 'Pause' }, KEY.pause],
+      [{ key: 'm', code: 'KeyM' }, letter('M')], [{ key: 'F11', code: 'F11' }, KEY.f11],
+      [{ key: 'F1', code: 'F1' }, KEY.f1], [{ key: 's', code: 'KeyS', altKey: true }, letter('S'), 4],
+      [{ key: 'й', code: 'KeyQ', altKey: true }, letter('Q'), 4],
+      [{ key: 'n', code: 'KeyN', altKey: true, shiftKey: true }, letter('N'), 5],
+      [{ key: ' ', code: 'Space' }, KEY.space], [{ key: 'Enter', code: 'Enter' }, KEY.enter],
+    ];
+    return cases.filter(([init, code, shift = 0]) => {
+      const e = new KeyboardEvent('keydown', init);
+      return gameCode(e) !== code || shiftState(e) !== shift;
+    }).map(([init]) => init.key);
+  });
+  check(translated.length === 0, 'the page hands the session each control\'s key', translated.join());
+  // One call across the page's boundary per event.
+  const callsBefore = (await state(page)).calls;
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowUp');
+  check((await state(page)).calls - callsBefore >= 2, 'each key is one answer of the session');
+
   const bigger = await browser.newContext({ viewport: { width: 800, height: 600 },
                                             deviceScaleFactor: 2 });
   const sharp = await openGame(bigger, errors);

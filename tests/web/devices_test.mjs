@@ -227,6 +227,12 @@ try {
     const cdp = await context.newCDPSession(page);
     await page.tap('#Cmdstart');
     check(await waitFor(page, () => window.spookwick.state().playing, null, 6000), 'phone: the game starts');
+    // Started by a tap, with a keyboard attached: Space and Enter in play press nothing.
+    const tapFocus = await page.evaluate(() => document.activeElement.tagName);
+    for (const k of ['Space', 'Enter']) await page.keyboard.press(k);
+    await sleep(100);
+    check((await state(page)).playing && tapFocus !== 'BUTTON' && await page.isVisible('#Cmdquit'),
+          'phone: after a tap on Start, Space and Enter in play press nothing', tapFocus);
     const held = await waitFor(page, () => window.spookwick.state().screenLock.held, null, 2000);
     const lockInPlay = (await state(page)).screenLock;
     check(lockInPlay.want && lockInPlay.requests === 1 && (held || !await page.evaluate(() => 'wakeLock' in navigator)),
@@ -292,7 +298,8 @@ try {
     await page.tap('#pause');
     check(await waitFor(page, () => !window.spookwick.state().paused, null, 1000), 'phone: the pause button resumes');
     await page.tap('#sound');
-    check((await state(page)).muted && await page.textContent('#sound') === 'Sound off',
+    check((await state(page)).muted && await page.getAttribute('#sound', 'aria-pressed') === 'false' &&
+          await page.textContent('#sound') === 'Sound',
           'phone: the sound button turns the sound off, as M does');
     check(errors.length === 0, 'phone: no error or warning in the console', errors.join(' | '));
     await context.close();

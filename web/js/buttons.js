@@ -3,11 +3,12 @@
 // screen each is at least 44 x 44 CSS pixels, grown from where the game puts it.
 
 import { BUTTON, BUTTON_CHANGE, CLIENT } from './records.js';
-import { hex, out, text, wasm } from './wasm.js';
+import { hex, read, text, wasm } from './wasm.js';
 
 export const buttons = ['Cmdstart', 'Cmdquit', 'Cmdnew'].map((id) => document.getElementById(id));
 export const START = 0, QUIT = 1, NEW_GAME = 2;
 const FINGER = 44;  // CSS pixels: the least a finger hits reliably
+let focusLocked = false;  // a game runs: no button takes the focus
 
 // The model's caption marks the access key with '&': it is underlined.
 function setCaption(button, caption) {
@@ -29,8 +30,7 @@ function setCaption(button, caption) {
 // (x, y) to CSS pixels frame.left + (x - frame.region.x) * frame.scale, and so on; `bounds` is
 // the room they must stay in (CSS pixels), `coarse` whether fingers press them.
 export function placeButtons(frame, bounds, coarse) {
-  wasm.M._sw_buttons();
-  const o = out(), a = wasm.i32;
+  const o = read(wasm.M._sw_buttons()), a = wasm.i32;
   const twip = CLIENT.twips, s = frame.scale;
   for (let b = 0; b < 3; ++b) {
     const r = o + BUTTON.size * b;
@@ -67,15 +67,16 @@ function fit(el, bounds) {
   el.style.top = top + 'px';
 }
 
-// The buttons the event changed, in the session's order: shown before hidden, so that a focused
-// button that hides hands the focus to one the same event has just shown. Returns whether any
-// button was shown or hidden.
-export function syncButtons(bounds, coarse) {
-  const n = wasm.M._sw_button_changes();
-  const o = out(), a = wasm.i32;
+// The buttons the event changed (`n` records from `first` on), in the session's order: shown
+// before hidden, so that a focused button that hides hands the focus to one the same event has
+// just shown. While a game runs (`gameHasFocus`) no button of the page holds the keyboard focus
+// or takes it by Tab, so that Space and Enter press nothing; one pressed by the pointer or a tap
+// hands the focus back to the game. Returns whether any button was shown or hidden.
+export function syncButtons(first, n, gameHasFocus, bounds, coarse) {
+  const a = wasm.i32;
   const focused = buttons.indexOf(document.activeElement);
   let changed = false;
-  for (let r = o; r < o + n; r += BUTTON_CHANGE.size) {
+  for (let r = first; r < first + n * BUTTON_CHANGE.size; r += BUTTON_CHANGE.size) {
     const el = buttons[a[r + BUTTON_CHANGE.which]], visible = a[r + BUTTON_CHANGE.visible] === 1;
     let refit = false;
     if (a[r + BUTTON_CHANGE.captionChanged]) {
@@ -87,6 +88,15 @@ export function syncButtons(bounds, coarse) {
       refit = changed = true;
     }
     if (refit && visible && coarse) fit(el, bounds);
+  }
+  if (gameHasFocus !== focusLocked) {
+    focusLocked = gameHasFocus;
+    for (const el of document.querySelectorAll('button')) el.tabIndex = gameHasFocus ? -1 : 0;
+  }
+  const active = document.activeElement;
+  if (gameHasFocus) {
+    if (active && active.tagName === 'BUTTON') active.blur();
+    return changed;
   }
   const shown = buttons.findIndex((el) => !el.hidden);
   if (focused >= 0 && buttons[focused].hidden && shown >= 0) buttons[shown].focus();

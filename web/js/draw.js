@@ -7,7 +7,7 @@
 // legend in another. Each view keeps its own cached picture at its canvas's resolution.
 
 import { BOX, CLIENT, KEY_TARGET, LABEL, LINE, SPRITE } from './records.js';
-import { hex, out, text, wasm } from './wasm.js';
+import { hex, count, read, text, wasm } from './wasm.js';
 
 const twip = CLIENT.twips;
 const art = [];
@@ -151,8 +151,7 @@ export function buildCaches() {
     v.cache.width = v.canvas.width;
     v.cache.height = v.canvas.height;
   }
-  const n = M._sw_fixed();
-  const base = out();
+  const base = read(M._sw_fixed()), n = count();
   for (const v of views) {
     const c = v.cacheCtx;
     toView(c, v);
@@ -160,8 +159,7 @@ export function buildCaches() {
     c.fillRect(0, 0, CLIENT.width, CLIENT.height);
     drawRecords(c, base + 1, base + n);
   }
-  M._sw_key_target();  // the key target: a black square above the board
-  const k = out();
+  const k = read(M._sw_key_target());  // the key target: a black square above the board
   for (const v of views) {
     v.cacheCtx.fillStyle = '#000';
     v.cacheCtx.fillRect(a[k + KEY_TARGET.left] / twip, a[k + KEY_TARGET.top] / twip,
@@ -169,16 +167,16 @@ export function buildCaches() {
   }
 }
 
-// Draws what changed since the last frame (everything when `all`): in each view, each changed box
-// it shows is restored from its cache in whole device pixels, then the changing objects that
-// touch a box are drawn, clipped to the boxes.
-export function paint(all) {
-  const M = wasm.M, a = wasm.i32;
-  const n = M._sw_frame(all ? 1 : 0);
-  const base = out();
-  if (a[base]) buildCaches();
-  const first = base + 1;
-  const end = base + n;
+// Draws a frame: the records from `first` to `end` of the answer just read (the boxes the event
+// changed, then the changing objects that touch them), or, with `first` < 0, the whole board. In
+// each view, each changed box it shows is restored from its cache in whole device pixels, then
+// the objects are drawn, clipped to the boxes.
+export function paint(first = -1, end = -1) {
+  const a = wasm.i32;
+  if (first < 0) {
+    first = read(wasm.M._sw_whole_frame());
+    end = first + count();
+  }
   if (first >= end) return;
   ++drawStats.frames;
   let records = first;

@@ -1,14 +1,14 @@
-// The player's input, handed to the model as the desktop hands on its keys: the keyboard, a swipe
-// on a touch screen, and a gamepad. Each swipe or pad direction becomes exactly the key-down of
-// the arrow key, so that the model sees one kind of steering whatever the device.
+// The player's input, turned into the game's vocabulary and handed to the game session, which
+// decides what it does: the keyboard (a key's code, its shift keys and whether it repeats), a
+// swipe on a touch screen and a gamepad. Each swipe or pad direction becomes exactly the key-down
+// of the arrow key, so that the model sees one kind of steering whatever the device.
 
 import { buttons, NEW_GAME, START } from './buttons.js';
-import { wasm } from './wasm.js';
+import { KEY } from './records.js';
 
-// The game's key codes, read from its module at start (the game's one table of them).
-export const KEY = { left: 0, up: 0, right: 0, down: 0, f12: 0, other: 0 };
-const ARROW_KEYS = { ArrowLeft: 'left', ArrowUp: 'up', ArrowRight: 'right', ArrowDown: 'down' };
-const accessKeys = { s: 0, q: 1, n: 2 };
+const ARROWS = { ArrowLeft: 'left', ArrowUp: 'up', ArrowRight: 'right', ArrowDown: 'down' };
+const NAMED = { Tab: 'tab', Enter: 'enter', NumpadEnter: 'enter', Pause: 'pause', Escape: 'escape',
+                Space: 'space' };
 const SWIPE = 24;        // CSS pixels a finger travels before it steers
 const DEAD_ZONE = 0.5;   // of the stick's travel
 const IDLE_POLL_MS = 100;  // off play a pad is read this often: enough for A and Start
@@ -19,57 +19,58 @@ export function shiftState(e) {
   return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
 }
 
-// The game's key code. P and Pause pause as F12 does, since a desktop browser keeps F12 for
-// itself. Other keys keep their legacy key codes, which are the game's own (letters 65..90).
-function gameCode(e) {
-  if (ARROW_KEYS[e.key]) return KEY[ARROW_KEYS[e.key]];
-  if (e.key === 'Pause' || e.key === 'F12') return KEY.f12;
-  if ((e.key === 'p' || e.key === 'P') && !e.ctrlKey) return KEY.f12;  // Ctrl+P stays the browser's
+// The game's code for a key: letters and digits by the key's place (so that M, P and the access
+// keys are where the keyboard prints them whatever the layout), the arrows, the function keys and
+// the keys the session knows by name; any other key keeps its legacy key code, which is the
+// game's own, else it is some other key.
+export function gameCode(e) {
+  const c = e.code || '';
+  if (ARROWS[c] || ARROWS[e.key]) return KEY[ARROWS[c] || ARROWS[e.key]];
+  if (/^Key[A-Z]$/.test(c)) return c.charCodeAt(3);
+  if (/^Digit[0-9]$/.test(c)) return c.charCodeAt(5);
+  const f = /^F([0-9]+)$/.exec(e.key) || /^F([0-9]+)$/.exec(c);
+  if (f && Number(f[1]) >= 1 && Number(f[1]) <= 24) return KEY.f1 + Number(f[1]) - 1;
+  if (NAMED[c]) return KEY[NAMED[c]];
+  if (e.key === ' ') return KEY.space;
+  if (NAMED[e.key]) return KEY[NAMED[e.key]];
+  if (e.key && e.key.length === 1 && /[a-z]/i.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
   const code = e.keyCode | 0;
   return code >= 1 && code <= 255 ? code : KEY.other;
 }
 
+// Every key goes to the session; what it leaves to the platform (the browser's own shortcuts)
+// keeps the browser's default, the rest is the game's.
 function onKeyDown(e) {
   hooks.activated();
-  if (e.isComposing) return;
-  if (e.altKey && !e.ctrlKey && !e.metaKey) {
-    // Access keys: Alt+S, Alt+Q, Alt+N press the button when it is shown.
-    const b = accessKeys[e.key.toLowerCase()];
-    if (b !== undefined) {
-      e.preventDefault();
-      hooks.click(b);
-    }
-    return;  // Alt with anything else is the browser's, as on the desktop it is the window's
-  }
-  if (e.metaKey) return;
-  if ((e.code === 'KeyM' || e.key === 'm' || e.key === 'M') && !e.ctrlKey) {
-    if (!e.repeat) hooks.mute();
-    return;
-  }
-  if (e.key === 'Tab') return;  // moves the focus between the buttons
-  const onButton = document.activeElement && document.activeElement.tagName === 'BUTTON';
-  if (onButton && (e.key === ' ' || e.key === 'Enter')) return;  // presses the focused button
-  const code = gameCode(e);
-  if (code === KEY.f12 && e.repeat) {  // a held pause key pauses once
-    e.preventDefault();
-    return;
-  }
-  if (code === KEY.f12 || ARROW_KEYS[e.key] || e.key === ' ') e.preventDefault();  // no scroll
-  hooks.key(code, shiftState(e));
+  if (e.isComposing || e.metaKey) return;  // the system's and the input method's
+  const platformToo = hooks.key(gameCode(e), shiftState(e), e.repeat);
+  if (!platformToo) e.preventDefault();
 }
 
-// --- Touch: a swipe anywhere but on a button steers ------------------------------------------
+// --- Touch: a swipe anywhere steers, also one that starts on a button -----------------------
 
-const touch = { id: null, x: 0, y: 0, last: 0 };
+const touch = { id: null, x: 0, y: 0, last: 0, button: null, swiped: false };
 
 function onPointerDown(e) {
   hooks.activated();
-  if (e.target.closest && e.target.closest('button')) return;
   if (touch.id !== null && e.pointerId !== touch.id) return;  // one finger steers
   touch.id = e.pointerId;
   touch.x = e.clientX;
   touch.y = e.clientY;
   touch.last = 0;
+  touch.swiped = false;
+  touch.button = e.target.closest ? e.target.closest('button') : null;
+}
+
+// A swipe that began on a button does not press it: the click that ends it is swallowed.
+function onClickCapture(e) {
+  if (!touch.swiped || !touch.button) return;
+  if (e.target.closest && e.target.closest('button') === touch.button) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
+  touch.button = null;
+  touch.swiped = false;
 }
 
 // Past SWIPE pixels the stronger axis names the direction; the finger may then turn and steer
@@ -82,13 +83,17 @@ function onPointerMove(e) {
                                            : (dy < 0 ? KEY.up : KEY.down);
   touch.x = e.clientX;
   touch.y = e.clientY;
+  touch.swiped = true;
   if (code === touch.last) return;
   touch.last = code;
-  hooks.key(code, 0);
+  hooks.key(code, 0, false);
 }
 
 function onPointerEnd(e) {
-  if (e.pointerId === touch.id) touch.id = null;
+  if (e.pointerId !== touch.id) return;
+  touch.id = null;
+  // The click, if any, follows at once; after it a swipe is forgotten.
+  if (touch.swiped) setTimeout(() => { touch.swiped = false; touch.button = null; }, 0);
 }
 
 // --- Gamepads, standard mapping ------------------------------------------------------------
@@ -121,9 +126,9 @@ function pollPads() {
     start = start || pressed(gp, STANDARD.start);
     a = a || pressed(gp, STANDARD.a);
   }
-  if (direction && direction !== pad.direction) hooks.key(direction, 0);
+  if (direction && direction !== pad.direction) hooks.key(direction, 0, false);
   pad.direction = direction;
-  if (start && !pad.start) hooks.key(KEY.f12, 0);
+  if (start && !pad.start) hooks.key(KEY.f12, 0, false);
   pad.start = start;
   if (a && !pad.a) {
     if (!buttons[START].hidden) hooks.click(START);
@@ -158,13 +163,12 @@ function countPads() {
 export const padInfo = () => ({ connected: pad.connected, polls: pad.polls,
                                 pending: pad.timer !== 0 || pad.frame !== 0 });
 
-// `h`: { key(code, shift), click(button), mute(), activated(), playing() }.
+// `h`: { key(code, shift, repeat) returning whether the platform may act on it too,
+// click(button), activated(), playing() }.
 export function installInput(h) {
   hooks = h;
-  const M = wasm.M;
-  Object.assign(KEY, { left: M._sw_key_left(), up: M._sw_key_up(), right: M._sw_key_right(),
-                       down: M._sw_key_down(), f12: M._sw_key_f12(), other: M._sw_key_other() });
   window.addEventListener('keydown', onKeyDown, true);
+  window.addEventListener('click', onClickCapture, true);
   window.addEventListener('pointerdown', onPointerDown, true);  // keeps the focus where it is
   window.addEventListener('pointermove', onPointerMove, { passive: true });
   window.addEventListener('pointerup', onPointerEnd);

@@ -9,14 +9,14 @@
 // title, paused and game-over screens no tick is pending and, with no gamepad connected, the page
 // does nothing at all.
 
-import { buttons, placeButtons, QUIT, syncButtons } from './buttons.js';
+import { buttons, placeButtons, syncButtons } from './buttons.js';
 import { buildCaches, drawStats, makeArt, makeView, paint, placeView, setViews } from './draw.js';
-import { installInput, KEY, padInfo, schedulePads } from './input.js';
+import { installInput, padInfo, schedulePads } from './input.js';
 import { arrange, LEGEND, room, snap, WHOLE } from './layout.js';
-import { CLIENT, STATE } from './records.js';
-import { follow } from './speech.js';
-import { muted, playCues, soundInfo, startSound, toggleMute } from './sound.js';
-import { attach, out, wasm } from './wasm.js';
+import { ANSWER, BUTTON_CHANGE, CLIENT, CODE, CONTROL, KEY, ORDER, STATE, TEXT } from './records.js';
+import { follow as speak, spoken } from './speech.js';
+import { follow as hear, muted, playOrders, soundInfo, startSound } from './sound.js';
+import { attach, count, read, text, wasm } from './wasm.js';
 
 const GAME_FILE_FAILED = 'Spookwick could not start: its game file did not load. Reload the page.';
 const PAGE_FAILED = 'Spookwick could not start: the page stopped on an error. Reload the page.';
@@ -40,7 +40,8 @@ let origin = 0;   // performance.now() at the game's time 0
 let wake = 0;     // the pending timeout, 0 when none
 let resizeQueued = false;
 let started = false;
-const stats = { wakes: 0, firstFrame: 0, wakeMs: 0, wakeMaxMs: 0, layouts: 0 };
+let phase = 0, running = false;  // as the last answer said
+const stats = { wakes: 0, firstFrame: 0, wakeMs: 0, wakeMaxMs: 0, layouts: 0, calls: 0 };
 const now = () => performance.now() - origin;
 
 // --- Layout ----------------------------------------------------------------------------------
@@ -68,7 +69,7 @@ function layout() {
   setViews(second ? [boardView, legendView] : [boardView]);
   placeButtons(buttonFrame(), roomNow, coarse);
   buildCaches();
-  paint(true);
+  paint();
 }
 
 // The buttons stand on the view that shows the maze, in its CSS pixels.
@@ -135,32 +136,55 @@ function holdScreen(want) {
 
 // --- Events ----------------------------------------------------------------------------------
 
-const gameRunning = () => !buttons[QUIT].hidden;  // Quit shows from Start until game over
-
-function afterEvent() {
-  const M = wasm.M;
-  playCues();
-  paint(false);
-  syncButtons(roomNow, coarse);
-  const paused = follow();
-  holdScreen(M._sw_playing() === 1);
-  const running = gameRunning();
+// Does what the session answered to an event (`where`, as the event's call returned it), in the
+// session's order: what the page does besides, the sounds, the buttons and the focus, what a
+// screen reader is told, the frame, the next wake. Returns whether the key, if it was one, is
+// also the browser's to act on.
+function afterEvent(where, eventAt) {
+  ++stats.calls;
+  const o = read(where), a = wasm.i32;
+  const field = (name) => a[o + ANSWER[name]];
+  const actions = field('actions');
+  phase = field('phase');
+  running = field('gameHasFocus') === 1;
+  const inPlay = phase === CODE.phase.play;
+  if (actions & CODE.action.toggleFullScreen) toggleFullScreen();
+  hear(inPlay, field('muted') === 1);
+  let r = o + ANSWER.size;
+  playOrders(r, field('orders'));
+  r += ORDER.size * field('orders');
+  syncButtons(r, field('buttons'), running, roomNow, coarse);
+  r += BUTTON_CHANGE.size * field('buttons');
+  speak(r, field('announcements'));
+  r += TEXT.size * (3 + field('announcements'));
+  if (actions & CODE.action.muteChanged) showMute(field('muted') === 1);
+  const platformToo = field('platformToo') === 1;
+  const delay = field('wakeDelay'), rebuild = field('rebuild') === 1, frameEnd = r + field('frame');
+  holdScreen(inPlay);
   if (pauseEnabled !== running) pauseButton.disabled = !(pauseEnabled = running);
-  const caption = paused ? 'Resume' : 'Pause';
+  const caption = phase === CODE.phase.paused ? 'Resume' : 'Pause';
   if (pauseCaption !== caption) pauseButton.textContent = pauseCaption = caption;
+  // The frame last: a new cached picture asks the game file again, over the answer's records.
+  if (rebuild) {
+    buildCaches();
+    paint();
+  } else {
+    paint(r, frameEnd);
+  }
   if (wake) clearTimeout(wake);
   wake = 0;
-  const delay = M._sw_wake_delay(now());
-  if (delay >= 0) wake = setTimeout(onWake, delay);
+  // The session's delay was counted from the event; the work since then is taken off.
+  if (delay >= 0) wake = setTimeout(onWake, Math.max(0, delay - (now() - eventAt)));
   schedulePads();
+  return platformToo;
 }
 
 function onWake() {
   const begun = performance.now();
   wake = 0;
   ++stats.wakes;
-  wasm.M._sw_wake(now());
-  afterEvent();
+  const t = now();
+  afterEvent(wasm.M._sw_wake(t), t);
   const spent = performance.now() - begun;
   stats.wakeMs += spent;
   if (spent > stats.wakeMaxMs) stats.wakeMaxMs = spent;
@@ -169,25 +193,62 @@ function onWake() {
 function click(b) {
   startSound();
   if (buttons[b].hidden) return;  // the model ignores it too; a hidden button is not clickable
-  wasm.M._sw_click(b, now());
-  afterEvent();
+  const t = now();
+  afterEvent(wasm.M._sw_click(b, t), t);
 }
 
-function key(code, shift) {
-  wasm.M._sw_key(code, shift, now());
-  afterEvent();
+function key(code, shift, repeat) {
+  const t = now();
+  return afterEvent(wasm.M._sw_key(code, shift, repeat ? 1 : 0, t), t);
 }
 
 function mute() {
-  const off = toggleMute();
-  soundButton.textContent = off ? 'Sound off' : 'Sound on';
-  soundButton.setAttribute('aria-pressed', off ? 'false' : 'true');
+  const t = now();
+  afterEvent(wasm.M._sw_mute(t), t);
 }
 
-// Out of sight or out of focus, a game in play pauses as F12 pauses it; F12 or P resumes it.
-function onAway() {
-  wasm.M._sw_away(now());
-  afterEvent();
+// The sound button is a toggle named "Sound", pressed while the sound is on; off, its word is
+// struck through.
+function showMute(off) {
+  soundButton.textContent = 'Sound';
+  soundButton.setAttribute('aria-pressed', off ? 'false' : 'true');
+  soundButton.style.textDecoration = off ? 'line-through' : '';
+}
+
+function toggleFullScreen() {
+  const d = document;
+  if (d.fullscreenElement) {
+    if (d.exitFullscreen) d.exitFullscreen().catch(() => {});
+  } else if (d.documentElement.requestFullscreen) {
+    d.documentElement.requestFullscreen().catch(() => {});
+  }
+}
+
+// Out of sight or out of focus, a game pauses as F12 pauses it (at once in play, else as soon as
+// play begins); back in front before then, nothing pauses. F12 or P resumes a paused game.
+let away = false;
+function lookAway(nowAway) {
+  if (nowAway === away) return;
+  away = nowAway;
+  const t = now();
+  afterEvent(nowAway ? wasm.M._sw_away(t) : wasm.M._sw_back(t), t);
+}
+
+// The key hint, from the game's list of controls: all of it, and the steering, pause and sound
+// alone where the whole does not fit.
+function writeHints() {
+  const o = read(wasm.M._sw_controls()), a = wasm.i32;
+  const all = [], brief = [];
+  for (let r = o; r < o + count(); r += CONTROL.size) {
+    const words = text(a[r + CONTROL.textAt], a[r + CONTROL.textLength]);
+    if (!words) continue;
+    all.push(words);
+    const action = a[r + CONTROL.action];
+    if (action === CODE.control.steer || action === CODE.control.pause ||
+        action === CODE.control.mute) brief.push(words);
+  }
+  hints.keys.textContent = all.join(' \u00b7 ');
+  hints.short.textContent = brief.join(' \u00b7 ');
 }
 
 // --- Start -----------------------------------------------------------------------------------
@@ -211,31 +272,34 @@ function start(module) {
   M._sw_init(seed[0], seed[1]);
   origin = performance.now();
   started = true;
+  writeHints();
+  showMute(false);
   layout();
-  syncButtons(roomNow, coarse);
-  afterEvent();
+  afterEvent(M._sw_answer(), 0);  // the session's first answer: every button, the first frame
   stats.firstFrame = performance.now();  // ms since the page began to load
   if (!buttons[0].hidden) buttons[0].focus();
 
   buttons.forEach((el, b) => el.addEventListener('click', () => click(b)));
-  pauseButton.addEventListener('click', () => { startSound(); key(KEY.f12, 0); });
+  pauseButton.addEventListener('click', () => { startSound(); key(KEY.f12, 0, false); });
   soundButton.addEventListener('click', () => { startSound(); mute(); });
-  installInput({ key, click, mute, activated: startSound, playing: () => M._sw_playing() === 1 });
-  window.addEventListener('blur', onAway);
+  installInput({ key, click, activated: startSound, playing: () => phase === CODE.phase.play });
+  window.addEventListener('blur', () => lookAway(true));
+  window.addEventListener('focus', () => lookAway(document.hidden));
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden) onAway();
+    lookAway(document.hidden || !document.hasFocus());
   });
   for (const c of [board, legend]) c.addEventListener('mousedown', (e) => e.preventDefault());
 
   // For the page's tests: what the game shows and how hard the page works.
   window.spookwick = {
     state() {
-      M._sw_state();
-      const s = out(), a = wasm.i32;
+      const s = read(M._sw_state()), a = wasm.i32;
       return {
         score: a[s + STATE.score], lives: a[s + STATE.lives], paused: a[s + STATE.paused] === 1,
         now: a[s + STATE.now], dropped: a[s + STATE.dropped], realNow: Math.floor(now()),
-        playing: M._sw_playing() === 1, wakes: stats.wakes, frames: drawStats.frames,
+        playing: phase === CODE.phase.play, running, away, calls: stats.calls,
+        phase: Object.keys(CODE.phase).find((k) => CODE.phase[k] === phase),
+        speech: spoken(), wakes: stats.wakes, frames: drawStats.frames,
         pending: wake !== 0, firstFrame: stats.firstFrame, wakeMs: stats.wakeMs,
         wakeMaxMs: stats.wakeMaxMs, layouts: stats.layouts, split: plan.split,
         screenLock: { want: screenLock.want, held: screenLock.held !== null,

@@ -1,34 +1,47 @@
-// The records web/bindings.cpp writes into its output buffer, each layout spelled here once, as
-// its fields in order: the rest of the page reads a record by these names, never by a number.
-// A drawing record starts with its kind; the others are read where a call has just written them.
+// The records web/bindings.cpp writes into its output buffer. Their layouts are described once,
+// in the bindings (kRecords), and read from the game file at start (describeRecords): the rest of
+// the page reads a record by these names, never by a number. A drawing record starts with its
+// kind; the others are read where a call has just written them.
 
-function layout(kind, ...fields) {
-  const first = kind ? 1 : 0;
-  const record = { kind, size: first + fields.length };
-  fields.forEach((name, i) => { record[name] = first + i; });
-  return Object.freeze(record);
+const NAMES = ['LINE', 'SPRITE', 'LABEL', 'BOX', 'BUTTON', 'KEY_TARGET', 'ANSWER', 'ORDER',
+               'BUTTON_CHANGE', 'TEXT', 'STATE', 'CONTROL'];
+export const LINE = {}, SPRITE = {}, LABEL = {}, BOX = {}, BUTTON = {}, KEY_TARGET = {},
+             ANSWER = {}, ORDER = {}, BUTTON_CHANGE = {}, TEXT = {}, STATE = {}, CONTROL = {};
+const RECORDS = { LINE, SPRITE, LABEL, BOX, BUTTON, KEY_TARGET, ANSWER, ORDER, BUTTON_CHANGE,
+                  TEXT, STATE, CONTROL };
+
+// The game's codes of keys, and of the answers' action bits, phases and controls' actions
+// (CODE.action.openHelp, CODE.phase.play, CODE.control.mute), read from the game file too.
+export const KEY = {};
+export const CODE = {};
+
+function lines(description) {
+  return description.split('\n').filter((l) => l).map((l) => l.split(' '));
 }
 
-// Drawing records, from sw_fixed and sw_frame: twips for places, pixels for widths and boxes.
-export const LINE = layout(1, 'x1', 'y1', 'x2', 'y2', 'width', 'rgb');
-export const SPRITE = layout(2, 'left', 'top', 'width', 'height', 'art');
-export const LABEL = layout(3, 'left', 'top', 'width', 'height', 'fore', 'back', 'font', 'points',
-                            'bold', 'align', 'textAt', 'textLength');
-export const BOX = layout(4, 'x', 'y', 'width', 'height');
-
-// sw_buttons: Start, Quit and New game, one after the other; the caption marks its access key '&'.
-export const BUTTON = layout(0, 'visible', 'left', 'top', 'width', 'height', 'face', 'textAt',
-                             'textLength');
-// sw_button_changes: the buttons the last event changed, in the order to apply them.
-export const BUTTON_CHANGE = layout(0, 'which', 'visible', 'captionChanged', 'textAt', 'textLength');
-export const KEY_TARGET = layout(0, 'left', 'top', 'width', 'height');
-// sw_state, for the page's tests.
-export const STATE = layout(0, 'score', 'lives', 'paused', 'now', 'dropped');
-// sw_cue_out: one triple a cue.
-export const CUE = layout(0, 'sound', 'group', 'silenceFirst');
-// sw_speech: the figures, then the countdown, the pause and game over as messages.
-export const SPEECH = layout(0, 'score', 'lives', 'hiscore');
-export const MESSAGE = layout(0, 'visible', 'textAt', 'textLength');
+// `records`: the game file's "NAME kind field ..." lines; `keys` and `codes`: "name value" lines.
+// A layout the page expects that the game file lacks (a page and game file of different builds)
+// is an error.
+export function describeRecords(records, keys, codes) {
+  for (const [name, kind, ...fields] of lines(records)) {
+    const record = RECORDS[name];
+    if (!record) continue;
+    const first = Number(kind) ? 1 : 0;
+    Object.assign(record, { kind: Number(kind), size: first + fields.length });
+    fields.forEach((field, i) => { record[field] = first + i; });
+    Object.freeze(record);
+  }
+  const missing = NAMES.filter((n) => !Object.isFrozen(RECORDS[n]));
+  if (missing.length) throw new Error(`the game file lacks the records ${missing.join(', ')}`);
+  for (const [name, code] of lines(keys)) KEY[name] = Number(code);
+  for (const [name, code] of lines(codes)) {
+    const [group, member] = name.split('.');
+    (CODE[group] ||= {})[member] = Number(code);
+  }
+  Object.freeze(KEY);
+  for (const group of Object.values(CODE)) Object.freeze(group);
+  Object.freeze(CODE);
+}
 
 // The game's client area in pixels and its twips a pixel, known before the game file has loaded
 // so that the page is laid out before its first frame; the game's own figures are checked

@@ -1,22 +1,34 @@
-// The game's sound in Web Audio: the model names the cues after every event, the samples are
-// made by the same synthesiser as the desktop's, once, at the player's first key, click or touch
-// (browsers start a page's sound only then), and they are mixed the way the desktop mixer mixes
-// them. Silent for a while off play, the audio context is suspended, so that the still screens
-// stay still for the sound as well.
+// The game's sound in Web Audio: the samples are made by the same synthesiser as the desktop's,
+// once, at the player's first key, click or touch (browsers start a page's sound only then), and
+// the game session plans their mixing by the desktop mixer's rules: after every event the page
+// carries out its orders (start this sound on a voice of its own, fade that voice out over so
+// many samples), and its nodes decide nothing. Silent for a while off play, the audio context is
+// suspended, so that the still screens stay still for the sound as well.
 
-import { CUE } from './records.js';
+import { ORDER } from './records.js';
 import { cString, wasm } from './wasm.js';
 
 const QUIET_MS = 300;  // silent so long off play, the context is suspended (the desktop corks)
+const START = 1, FADE = 2;  // the orders' kinds
 const sound = {
-  ctx: null, failed: false, muted: false, awake: false,
+  ctx: null, failed: false, muted: false, awake: false, inPlay: false,
   buffers: [], names: [], input: null,
-  playing: [], serial: 0, idle: 0,
-  voices: 8, fade: 0.004,
-  log: [], starts: 0, callbacks: 0, setupMs: 0,  // for the page's tests
+  playing: new Map(), idle: 0,  // voice id -> { source, gain, fading }
+  log: [], starts: 0, fades: 0, callbacks: 0, setupMs: 0,  // for the page's tests
 };
 
 export const muted = () => sound.muted;
+// What the session answered last: whether play runs, and whether the sound is off.
+export function follow(inPlay, isMuted) {
+  sound.inPlay = inPlay;
+  if (isMuted !== sound.muted) {
+    sound.muted = isMuted;
+    document.title = isMuted ? 'Spookwick (muted)' : 'Spookwick';
+  }
+}
+
+// A context the browser holds (suspended, or interrupted by a call or an alarm on a phone).
+const held = (c) => c.state === 'suspended' || c.state === 'interrupted';
 
 // The limiter of the desktop mixer as a wave shaper: the sum is halved on its way in and the
 // curve doubles it back, so that sums up to twice full scale bend as the desktop's do.
@@ -33,7 +45,7 @@ export function startSound() {
   if (sound.failed || !wasm.M) return;
   if (sound.ctx) {
     // A context the browser kept suspended although it is wanted awake: ask again now.
-    if (sound.awake && sound.ctx.state === 'suspended') sound.ctx.resume().catch(() => {});
+    if (sound.awake && held(sound.ctx)) sound.ctx.resume().catch(() => {});
     return;
   }
   if (navigator.userActivation && !navigator.userActivation.isActive) return;
@@ -54,8 +66,6 @@ export function startSound() {
   const begun = performance.now();
   const c = sound.ctx;
   const rate = c.sampleRate;
-  sound.voices = M._sw_mixer_voices();
-  sound.fade = M._sw_fade_seconds();
   for (let i = 0; i < M._sw_sound_count(); ++i) {
     const n = M._sw_sound(i, rate);
     const buffer = c.createBuffer(1, Math.max(1, n), rate);
@@ -74,7 +84,11 @@ export function startSound() {
   sound.setupMs = performance.now() - begun;
   sound.awake = c.state === 'running';
   if (!sound.awake) wakeSound();
-  M._sw_sound_output();  // the session picks sounds from now on
+  // A phone's call or alarm interrupts the context; it is asked again when that ends.
+  c.addEventListener('statechange', () => {
+    if (sound.awake && held(c)) c.resume().catch(() => {});
+  });
+  M._sw_sound_output();  // the session plans the sounds from now on
 }
 
 function wakeSound() {
@@ -82,26 +96,22 @@ function wakeSound() {
   sound.ctx.resume().catch(() => {});
 }
 
-function fadeOut(p, seconds) {
+function fadeOut(p, frames) {
   if (p.fading) return;
   p.fading = true;
-  const t = sound.ctx.currentTime;
+  ++sound.fades;
+  const t = sound.ctx.currentTime, seconds = frames / sound.ctx.sampleRate;
   p.gain.gain.setValueAtTime(1, t);
   p.gain.gain.linearRampToValueAtTime(0, t + seconds);
   p.source.stop(t + seconds);
 }
 
-function stopAll() {
-  for (const p of sound.playing) fadeOut(p, sound.fade);
-}
-
-function ended(p) {
+function ended(id, p) {
   ++sound.callbacks;
-  const i = sound.playing.indexOf(p);
-  if (i >= 0) sound.playing.splice(i, 1);
+  if (sound.playing.get(id) === p) sound.playing.delete(id);
   p.source.disconnect();
   p.gain.disconnect();
-  if (!sound.playing.length && !sound.idle) sound.idle = setTimeout(sleepSound, QUIET_MS);
+  if (!sound.playing.size && !sound.idle) sound.idle = setTimeout(sleepSound, QUIET_MS);
 }
 
 // During play the context stays awake between sounds: waking it costs the browser a restart of
@@ -109,8 +119,8 @@ function ended(p) {
 function sleepSound() {
   ++sound.callbacks;
   sound.idle = 0;
-  if (sound.playing.length || !sound.awake) return;
-  if (wasm.M._sw_playing() && !sound.muted) {
+  if (sound.playing.size || !sound.awake) return;
+  if (sound.inPlay && !sound.muted) {
     sound.idle = setTimeout(sleepSound, QUIET_MS);
     return;
   }
@@ -118,18 +128,7 @@ function sleepSound() {
   sound.ctx.suspend().catch(() => {});
 }
 
-// One sound on a gain of its own; a sound of the same group fades out, and with every voice
-// busy the oldest fades and the newcomer is dropped, as in the desktop mixer.
-function play(index, group) {
-  if (group) for (const p of sound.playing) if (p.group === group) fadeOut(p, sound.fade);
-  if (sound.playing.length >= sound.voices) {
-    let oldest = null;
-    for (const p of sound.playing) {
-      if (!p.fading && (!oldest || p.serial < oldest.serial)) oldest = p;
-    }
-    if (oldest) fadeOut(oldest, sound.fade / 4);
-    return;
-  }
+function start(id, index) {
   const c = sound.ctx;
   if (sound.idle) clearTimeout(sound.idle);
   sound.idle = 0;
@@ -139,35 +138,29 @@ function play(index, group) {
   source.buffer = buffer;
   const gain = c.createGain();
   source.connect(gain).connect(sound.input);
-  const p = { source, gain, group, fading: false, serial: ++sound.serial };
-  source.onended = () => ended(p);
-  sound.playing.push(p);
+  const p = { source, gain, fading: false };
+  source.onended = () => ended(id, p);
+  sound.playing.set(id, p);
   source.start();
   ++sound.starts;
   sound.log.push({ name: sound.names[index], at: performance.now(), length: buffer.length });
   if (sound.log.length > 64) sound.log.shift();
 }
 
-// The sounds the session picked for the event just handled (none while there is no sound or it
-// is muted).
-export function playCues() {
-  const n = wasm.M._sw_cues();
-  if (!n) return;
-  const at = wasm.M._sw_cue_out() >> 2;
+// The session's sound orders of the event just handled, from record `first` on (none while there
+// is no sound or it is off).
+export function playOrders(first, n) {
+  if (!n || !sound.ctx) return;
   const a = wasm.i32;
-  for (let i = 0; i < n; ++i) {
-    const r = at + CUE.size * i;
-    if (a[r + CUE.silenceFirst]) stopAll();  // a pause: silent but for its click
-    play(a[r + CUE.sound], a[r + CUE.group]);
+  for (let r = first; r < first + n * ORDER.size; r += ORDER.size) {
+    const id = a[r + ORDER.voice];
+    if (a[r + ORDER.kind] === START) {
+      start(id, a[r + ORDER.sound]);
+    } else if (a[r + ORDER.kind] === FADE) {
+      const p = sound.playing.get(id);
+      if (p) fadeOut(p, a[r + ORDER.frames]);
+    }
   }
-}
-
-// M, or the sound button: the game never sees it. Returns whether the sound is now off.
-export function toggleMute() {
-  sound.muted = wasm.M._sw_toggle_mute() === 1;
-  if (sound.muted && sound.ctx) stopAll();
-  document.title = sound.muted ? 'Spookwick (muted)' : 'Spookwick';
-  return sound.muted;
 }
 
 // For the page's tests.
@@ -175,7 +168,8 @@ export function soundInfo() {
   return {
     state: sound.ctx ? sound.ctx.state : 'none', muted: sound.muted,
     rate: sound.ctx ? sound.ctx.sampleRate : 0,
-    playing: sound.playing.length, starts: sound.starts, callbacks: sound.callbacks,
+    playing: sound.playing.size, starts: sound.starts, fades: sound.fades,
+    callbacks: sound.callbacks,
     setupMs: sound.setupMs, log: sound.log.slice(),
   };
 }

@@ -1,51 +1,39 @@
-// What a screen reader follows of a game: score, lives, hi-score and the game's messages (the
-// countdown, the pause, game over), mirrored into a visually hidden polite live region. Each is
-// a node of its own that is written only when its text changes, so that a reader hears what
-// changed and never a line per tick.
+// What a screen reader follows of a game, as the game session tells it: the figures the board
+// shows, each with its name ("Score: 10"), to be read when the reader looks, and the moments of a
+// game (the countdown, pause and resume, a life lost, game over, a new hi-score, the score at a
+// calm pace) announced as they happen, in a visually hidden polite live region. Nothing is said
+// while nothing happens.
 
-import { MESSAGE, SPEECH } from './records.js';
-import { out, text, wasm } from './wasm.js';
+import { TEXT } from './records.js';
+import { text, wasm } from './wasm.js';
 
-const nodes = ['say-score', 'say-lives', 'say-high', 'say-message'].map((id) => document.getElementById(id));
-const said = ['', '', '', ''];
-const figures = [-1, -1, -1];
-const messageState = [];  // visible, then the caption's length, for each message
+const figureNodes = ['say-score', 'say-lives', 'say-high'].map((id) => document.getElementById(id));
+const message = document.getElementById('say-message');
+const figures = ['', '', ''];
+let saidLast = '';
 
-function say(i, words) {
-  if (said[i] === words) return;
-  said[i] = words;
-  nodes[i].textContent = words;
+// The figures stand in the live region to be read, but a change of theirs is no news: the
+// session announces the score at its own pace.
+for (const node of figureNodes) node.setAttribute('aria-live', 'off');
+
+// Reads the speech of an answer: three figures from record `first` on, then `n` announcements.
+export function follow(first, n) {
+  const a = wasm.i32;
+  for (let i = 0; i < 3; ++i) {
+    const r = first + TEXT.size * i;
+    const words = text(a[r + TEXT.textAt], a[r + TEXT.textLength]);
+    if (words !== figures[i]) figureNodes[i].textContent = figures[i] = words;
+  }
+  if (!n) return;
+  const said = [];
+  for (let i = 3; i < 3 + n; ++i) {
+    const r = first + TEXT.size * i;
+    said.push(text(a[r + TEXT.textAt], a[r + TEXT.textLength]));
+  }
+  let words = said.join(' ');
+  // The same news twice (two pauses) is news again: the region must change to be read.
+  if (words === saidLast) words += '\u00a0';
+  message.textContent = saidLast = words;
 }
 
-// Reads the model after an event; returns whether the game shows its pause message.
-export function follow() {
-  wasm.M._sw_speech();
-  const o = out(), a = wasm.i32;
-  const score = a[o + SPEECH.score], lives = a[o + SPEECH.lives], high = a[o + SPEECH.hiscore];
-  if (score !== figures[0]) say(0, `Score: ${figures[0] = score}`);
-  if (lives !== figures[1]) say(1, `Lives: ${figures[1] = lives}`);
-  if (high !== figures[2]) say(2, `Hi-score: ${figures[2] = high}`);
-  // The messages are read back only when one of them shows, hides or changes length; the
-  // countdown's digits are one character each, so its caption is read while it shows.
-  let changed = false, paused = false;
-  const first = o + SPEECH.size;
-  for (let m = 0; m < 3; ++m) {
-    const r = first + MESSAGE.size * m;
-    const visible = a[r + MESSAGE.visible], length = a[r + MESSAGE.textLength];
-    if (m === 1) paused = visible === 1;
-    if (messageState[2 * m] !== visible || messageState[2 * m + 1] !== length || (m === 0 && visible)) {
-      messageState[2 * m] = visible;
-      messageState[2 * m + 1] = length;
-      changed = true;
-    }
-  }
-  if (changed) {
-    const words = [];
-    for (let m = 0; m < 3; ++m) {
-      const r = first + MESSAGE.size * m;
-      if (a[r + MESSAGE.visible]) words.push(text(a[r + MESSAGE.textAt], a[r + MESSAGE.textLength]));
-    }
-    say(3, words.join(' '));
-  }
-  return paused;
-}
+export const spoken = () => ({ figures: figures.slice(), message: saidLast.trim() });

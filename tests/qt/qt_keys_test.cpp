@@ -4,7 +4,12 @@
 
 #include <QtCore/qnamespace.h>
 
-#include "qt/key_codes.h"
+#include <map>
+
+#include <QKeyEvent>
+
+#include "frontend/controls.h"
+#include "qt/qt_keys.h"
 
 namespace spookwick {
 namespace {
@@ -77,6 +82,35 @@ TEST(KeyCodes, LatinLetterOfAKeyWhateverTheLayout) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(latinLetter(c.qt, c.scanCode, c.virtualKey), c.letter);
     }
+}
+
+// Every binding of the list of controls, as Qt reports the key, reaches the session as the key
+// the policy acts on: the same code, the shift state and the repeat.
+TEST(KeyCodes, EveryControlReachesTheSessionAsItsKey) {
+    const std::map<int, int> qtKeyOf = {
+        {key::left, Qt::Key_Left}, {key::up, Qt::Key_Up},   {key::right, Qt::Key_Right},
+        {key::down, Qt::Key_Down}, {key::f12, Qt::Key_F12}, {key::pause, Qt::Key_Pause},
+        {key::f1, Qt::Key_F1},     {key::f11, Qt::Key_F11},
+    };
+    int checked = 0;
+    for (const Control& c : kControls) {
+        for (const KeyBinding& b : c.bindings) {
+            if (b.code == 0) continue;
+            const bool letter = b.code >= 'A' && b.code <= 'Z';
+            const int qtKey = letter ? Qt::Key_A + (b.code - 'A') : qtKeyOf.at(b.code);
+            const Qt::KeyboardModifiers m = b.mods == Mods::Alt ? Qt::AltModifier : Qt::NoModifier;
+            for (bool repeat : {false, true}) {
+                const QKeyEvent e(QEvent::KeyPress, qtKey, m, QString(), repeat);
+                const KeyPress k = keyPressOf(e);
+                EXPECT_EQ(k.code, b.code) << c.keys;
+                EXPECT_EQ(k.shift, b.mods == Mods::Alt ? key::altKey : 0) << c.keys;
+                EXPECT_EQ(k.repeat, repeat) << c.keys;
+                EXPECT_EQ(controlFor(k.code, k.shift), &c) << c.keys;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

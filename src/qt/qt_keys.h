@@ -1,9 +1,13 @@
 #pragma once
-// The game's key codes for the keys Qt reports, and the Latin letter of a key whatever the layout.
+// The game's vocabulary for the keys Qt reports: a key's code, its Latin letter whatever the
+// layout, its shift state, and the whole key press as the game session takes it.
 
 #include <cstdint>
 
+#include "frontend/session.h"
 #include "vocab/key_codes.h"
+
+class QKeyEvent;
 
 namespace spookwick {
 
@@ -24,5 +28,10 @@ constexpr int gameShiftState(bool shift, bool control, bool alt) {
 // virtual key, or the keysym of a Latin layout beside it), else the letter at that place on a US
 // keyboard, by the xkb key code that X11 and Wayland report as the native scan code.
 int latinLetter(int qtKey, std::uint32_t nativeScanCode, std::uint32_t nativeVirtualKey);
+
+// A key press for the game session: its code (the Latin letter, so that M, P and the access keys
+// sit where the keyboard prints them whatever the layout), its shift state and whether it repeats.
+// Everything else about the key is the session's to decide.
+KeyPress keyPressOf(const QKeyEvent& key);
 
 }  // namespace spookwick

@@ -1,5 +1,6 @@
-#include "qt/key_codes.h"
+#include "qt/qt_keys.h"
 
+#include <QKeyEvent>
 #include <QtCore/qnamespace.h>
 
 #include <string_view>
@@ -77,6 +78,14 @@ int gameKeyCode(int qtKey) {
         if (k.qt == qtKey) return k.game;
     }
     return key::other;
+}
+
+KeyPress keyPressOf(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers m = key.modifiers();
+    const int letter = latinLetter(key.key(), key.nativeScanCode(), key.nativeVirtualKey());
+    return {letter != 0 ? letter : gameKeyCode(key.key()),
+            gameShiftState(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier),
+            key.isAutoRepeat()};
 }
 
 }  // namespace spookwick
