@@ -79,7 +79,9 @@ TEST(SoundPlan, PlansWhatTheMixerPlaysAtEveryMillisecond) {
             mixer.mix(buffer.data(), kPerMs);
         }
         EXPECT_GT(starts, 0);
-        if (c.events.size() > 3) EXPECT_GT(fadesNamed, 0);
+        if (c.events.size() > 3) {
+            EXPECT_GT(fadesNamed, 0);
+        }
     }
 }
 

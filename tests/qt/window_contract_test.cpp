@@ -516,8 +516,11 @@ TEST(WindowClosing, ClosingInEverySituationLeavesNothingBehind) {
         << "play did not begin";
     for (std::size_t i = 0; i < kCases; ++i)
         if (cases[i].inPlay && phaseOfCase(i) == Phase::Paused) pressKey(*open[i].window, kF12);
-    for (std::size_t i = 0; i < kCases; ++i)
-        if (cases[i].inPlay) ASSERT_EQ(phaseOfCase(i), Phase::Play) << cases[i].state;
+    for (std::size_t i = 0; i < kCases; ++i) {
+        if (cases[i].inPlay) {
+            ASSERT_EQ(phaseOfCase(i), Phase::Play) << cases[i].state;
+        }
+    }
     openWindows(false);
     runFor(400);
     for (std::size_t i = 0; i < kCases; ++i)
