@@ -31,7 +31,7 @@
 #include "qt/game_window.h"
 #include "kit/state_hash.h"
 #include "vocab/key_codes.h"
-#include "situations.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -333,43 +333,6 @@ TEST(WindowWallClock, AStalledLoopIsNotReplayedInABurst) {
 // leaks through to the game changes the state.
 void showKeysLeaking(Frmhw& frm) { frm.Imgplayer.picture = frm.Imgpelaaja4.picture; }
 
-void playing(Frmhw& frm) {
-    testing::toPlay(frm);
-    showKeysLeaking(frm);
-}
-
-struct Situation {
-    const char* name;
-    void (*arrange)(Frmhw&);
-};
-
-const Situation kSituations[] = {
-    {"ready", [](Frmhw&) {}},
-    {"countdown",
-     [](Frmhw& f) {
-         f.Cmdstart_Click();
-         f.advance(1500);
-     }},
-    {"playing", [](Frmhw& f) { playing(f); }},
-    {"paused",
-     [](Frmhw& f) {
-         playing(f);
-         f.Pic1_KeyDown(key::f12, 0);
-         showKeysLeaking(f);
-     }},
-    {"dying",
-     [](Frmhw& f) {
-         playing(f);
-         f.pelaajakuolema();
-         f.advance(600);
-     }},
-    {"game over",
-     [](Frmhw& f) {
-         playing(f);
-         f.Cmdquit_Click();
-     }},
-};
-
 struct ButtonUnderTest {
     const char* name;
     Button Frmhw::*model;
@@ -388,7 +351,7 @@ TEST(WindowButtons, HiddenButtonsDoNothingShownButtonsWork) {
     testing::qtApp();
     enum class Route { Click, AccessKey };
     int shownWorked = 0;
-    for (const Situation& s : kSituations) {
+    for (const testkit::Moment& s : testkit::kMoments) {
         for (const ButtonUnderTest& b : kButtons) {
             for (Route route : {Route::Click, Route::AccessKey}) {
                 SCOPED_TRACE(std::string(s.name) + ", " + b.name +
@@ -397,7 +360,10 @@ TEST(WindowButtons, HiddenButtonsDoNothingShownButtonsWork) {
                 Frmhw& frm = window.model();
                 showActive(window);
                 ASSERT_EQ(QApplication::activeWindow(), &window);
-                s.arrange(frm);
+                s.reach(frm);
+                if (s.name != std::string("title") && s.name != std::string("countdown") &&
+                    s.name != std::string("death"))
+                    showKeysLeaking(frm);
                 window.refresh();
                 QPushButton* qb = button(window, b.name);
                 const bool shown = (frm.*b.model).visible;
