@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -546,15 +547,22 @@ TEST(Roaming, SpotLightZonesActOnMonstersOneThreeAndFourOnly) {
 
 // ---- Monster deaths ----------------------------------------------------------------------------
 
-TEST(MonsterDeath, ScoresAtOnceAndReturnsToThePenInThreeHalfSecondSteps) {
+// Runs `test(g, monster, e)` for each monster 1..4 (entity e = 0..3), out on the top row between
+// two junctions in a fresh game in play, with the monster's number in the trace.
+void forEachMonsterOut(const std::function<void(QuietGame&, int, int)>& test) {
     for (int monster = 1; monster <= 4; ++monster) {
         SCOPED_TRACE("monster " + std::to_string(monster));
         QuietGame g;
+        g.monsterOut(monster - 1, 1200, 1680);
+        test(g, monster, monster - 1);
+    }
+}
+
+TEST(MonsterDeath, ScoresAtOnceAndReturnsToThePenInThreeHalfSecondSteps) {
+    forEachMonsterOut([](QuietGame& g, int monster, int e) {
         Frmhw& f = g.frm;
-        const int e = monster - 1;
         const Sprite& s = monsterSprite(f, e);
         const testing::MonsterLooks looks = monsterLooks(f, e);
-        g.monsterOut(e, 1200, 1680);
         f.gs.entdir[e] = 0;
         f.Line5[e].visible = true;
         f.gs.slowtick[e] = 5;
@@ -597,7 +605,7 @@ TEST(MonsterDeath, ScoresAtOnceAndReturnsToThePenInThreeHalfSecondSteps) {
             EXPECT_EQ(f.gs.lives, 3);  // a dying monster harms nobody
             EXPECT_EQ(f.gs.score, 10 + monster + 1);
         }
-    }
+    });
 }
 
 TEST(MonsterDeath, TwoMonstersKilledInOneTickDieSideBySide) {
@@ -624,12 +632,8 @@ TEST(MonsterDeath, TwoMonstersKilledInOneTickDieSideBySide) {
 }
 
 TEST(MonsterDeath, WeakeningTwiceOnlyShowsTheOwnMarkerAndTheDeathHidesIt) {
-    for (int monster = 1; monster <= 4; ++monster) {
-        SCOPED_TRACE("monster " + std::to_string(monster));
-        QuietGame g;
+    forEachMonsterOut([](QuietGame& g, int monster, int e) {
         Frmhw& f = g.frm;
-        const int e = monster - 1;
-        g.monsterOut(e, 1200, 1680);
         const GameState before = f.gs;
         testing::weakenMonster(f, monster);
         testing::weakenMonster(f, monster);
@@ -637,7 +641,7 @@ TEST(MonsterDeath, WeakeningTwiceOnlyShowsTheOwnMarkerAndTheDeathHidesIt) {
         EXPECT_EQ(testing::stateDifference(before, f.gs), "");
         testing::killMonster(f, monster);
         EXPECT_FALSE(f.Line5[e].visible);
-    }
+    });
 }
 
 }  // namespace

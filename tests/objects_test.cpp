@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,18 @@ void takeAtNextTick(Game& g, int k) {
     }
     g.player(6960, 5880);
     testing::offer(g.frm, k);
+}
+
+// Runs `test(g, object)` for each of `objects`, taken at the next game tick of a fresh game in
+// play, with the object's number in the trace.
+void forEachObjectTaken(std::initializer_list<int> objects,
+                        const std::function<void(QuietGame&, int)>& test) {
+    for (int object : objects) {
+        SCOPED_TRACE("object " + std::to_string(object));
+        QuietGame g;
+        takeAtNextTick(g, object);
+        test(g, object);
+    }
 }
 
 // ---- What the movers do --------------------------------------------------------------------
@@ -498,11 +512,8 @@ TEST(ObjectUse, SpotLightStartsAtEitherSwitchFromEveryStateOfTheOfferLoop) {
 }
 
 TEST(ObjectUse, SwitchWhileAnyObjectIsInUseChangesNothing) {
-    for (int object : {1, 7, 8, 9}) {
-        SCOPED_TRACE("object " + std::to_string(object));
-        QuietGame g;
+    forEachObjectTaken({1, 7, 8, 9}, [](QuietGame& g, int object) {
         Frmhw& f = g.frm;
-        takeAtNextTick(g, object);
         f.advance(30);
         ASSERT_EQ(f.gs.itemno, object);
         f.advance(2000);
@@ -521,15 +532,12 @@ TEST(ObjectUse, SwitchWhileAnyObjectIsInUseChangesNothing) {
         EXPECT_EQ(f.Linetime[object - 1].x2, bar);
         EXPECT_EQ(f.Linetime[8].visible, object == 9);
         for (int i = 0; i < 9; ++i) EXPECT_EQ(f.Tmre[i].enabled, i == object - 1) << i;
-    }
+    });
 }
 
 TEST(ObjectUse, GameThatEndsWithAnObjectInUseLeavesNothingForTheNextGame) {
-    for (int object : {3, 7, 8, 9}) {
-        SCOPED_TRACE("object " + std::to_string(object));
-        QuietGame g;
+    forEachObjectTaken({3, 7, 8, 9}, [](QuietGame& g, int /*object*/) {
         Frmhw& f = g.frm;
-        takeAtNextTick(g, object);
         g.monsterOut(1, 1200, 1680);
         f.gs.entdir[1] = 1;
         f.advance(30);
@@ -558,7 +566,7 @@ TEST(ObjectUse, GameThatEndsWithAnObjectInUseLeavesNothingForTheNextGame) {
         f.Pic1_KeyDown(key::right, 0);
         f.advance(30);
         EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), at(7020, 7080));
-    }
+    });
 }
 
 }  // namespace

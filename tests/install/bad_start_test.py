@@ -19,14 +19,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 
-from checks import finish, keeps_running  # noqa: E402
-
-
-def free_x_display():
-    n = 1000
-    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-        n += 1
-    return n
+from checks import finish, free_x_display, keeps_running  # noqa: E402
 
 
 def platforms_dir():

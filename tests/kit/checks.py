@@ -1,9 +1,18 @@
-"""What the start-up and command-line tests share: a start of the game that must keep running,
-and the end of a test that gathers its problems as it goes."""
+"""What the start-up and command-line tests share: a display nobody serves, a start of the game
+that must keep running, and the end of a test that gathers its problems as it goes."""
 
+import os
 import subprocess
 import sys
 import time
+
+
+def free_x_display():
+    """The number of an X display nobody serves."""
+    n = 1000
+    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+        n += 1
+    return n
 
 
 def keeps_running(command, env, what, problems, seconds=2):

@@ -125,6 +125,13 @@ public:
         button(*window, "Cmdstart")->click();
         return runUntil([this] { return frm().Tmr3.enabled; }, 10'000);
     }
+    // Play begun, the boy sent left, and `ms` of play on the wall clock; false if play never began.
+    bool startRunning(int ms) {
+        if (!startPlay()) return false;
+        pressKey(*window, Qt::Key_Left);
+        runFor(ms);
+        return true;
+    }
 
     QElapsedTimer real;
     std::unique_ptr<GameWindow> window;
@@ -194,9 +201,7 @@ TEST(WindowWallClock, F12PausesAndResumesExactlyTheTimersThatRan) {
     LiveGame g(12);
     ASSERT_NE(g.wake, nullptr);
     Frmhw& frm = g.frm();
-    ASSERT_TRUE(g.startPlay());
-    pressKey(*g.window, Qt::Key_Left);
-    runFor(300);
+    ASSERT_TRUE(g.startRunning(300));
 
     // F12 from within a wake, right after the game was caught up, so that only a few ms pass
     // between the look at the timers and the pause. A tick of another timer due in those ms could
@@ -286,9 +291,7 @@ TEST(WindowWallClock, AStalledLoopIsNotReplayedInABurst) {
     LiveGame g(14);
     ASSERT_NE(g.wake, nullptr);
     Frmhw& frm = g.frm();
-    ASSERT_TRUE(g.startPlay());
-    pressKey(*g.window, Qt::Key_Left);
-    runFor(200);
+    ASSERT_TRUE(g.startRunning(200));
     g.wakes.clear();
 
     std::int64_t stalledAt = -1;
