@@ -6,6 +6,7 @@
 #include "core/frmhw.h"
 #include "board/board.h"
 #include "board/rules.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -18,8 +19,7 @@ struct Bench {
     Frmhw frm{random};
     int turn = 0;
     Bench() {
-        frm.Cmdstart_Click();
-        frm.advance(3000);
+        testkit::startAndCountDown(frm);
         frm.Tmr1.enabled = false;
     }
     // Keeps the boy walking: a new arrow whenever he stands still or now and then.
@@ -28,6 +28,15 @@ struct Bench {
             (frm.gs.pdir == 2 && !frm.gs.candown) || (frm.gs.pdir == 3 && !frm.gs.canleft) ||
             (frm.gs.pdir == 4 && !frm.gs.canup))
             frm.Pic1_KeyDown(kArrows[turn++ % 4], 0);
+    }
+    // Each iteration steers, then does `work`, the part the benchmark is about.
+    template <typename Work>
+    void play(benchmark::State& state, Work&& work) {
+        int tick = 0;
+        for (auto _ : state) {
+            steer(tick++);
+            work();
+        }
     }
     // Four monsters roaming, a Candy Bowl mover (it weakens and slows, so nobody dies), and a boy
     // monsters pass through (the respawn look), so the situation holds for the whole run.
@@ -52,11 +61,7 @@ struct Bench {
 
 void BM_TickBoyMoving(benchmark::State& state) {
     Bench b;
-    int tick = 0;
-    for (auto _ : state) {
-        b.steer(tick++);
-        b.frm.tarkliike1();
-    }
+    b.play(state, [&] { b.frm.tarkliike1(); });
     benchmark::DoNotOptimize(b.frm.gs.score);
 }
 BENCHMARK(BM_TickBoyMoving);
@@ -64,68 +69,52 @@ BENCHMARK(BM_TickBoyMoving);
 void BM_TickFourMonstersAndMover(benchmark::State& state) {
     Bench b;
     b.crowd();
-    int tick = 0;
-    for (auto _ : state) {
-        b.steer(tick++);
-        b.frm.tarkliike1();
-    }
+    b.play(state, [&] { b.frm.tarkliike1(); });
     benchmark::DoNotOptimize(b.frm.gs.score);
 }
 BENCHMARK(BM_TickFourMonstersAndMover);
 
+// Walks the boy through the maze, timing `find` (given his place) at every step.
+template <typename Find>
+void atEveryStep(benchmark::State& state, Find&& find) {
+    Bench b;
+    b.play(state, [&] {
+        benchmark::DoNotOptimize(find(b.frm, b.frm.Imgplayer.left, b.frm.Imgplayer.top));
+        b.frm.pliike();
+    });
+}
+
 // For comparison: the rule pass as 264 tests in table order, each reading the boy's position.
 void BM_LiteralRulePass(benchmark::State& state) {
-    Bench b;
-    const auto& table = rules::ruleTable();
-    int tick = 0;
-    for (auto _ : state) {
-        b.steer(tick++);
+    atEveryStep(state, [&table = rules::ruleTable()](const Frmhw&, int x, int y) {
         std::uint8_t flags = 0;
         for (const rules::Rule& r : table)
-            if (r.matches(b.frm.Imgplayer.left, b.frm.Imgplayer.top)) flags = r.flags;
-        benchmark::DoNotOptimize(flags);
-        b.frm.pliike();
-    }
+            if (r.matches(x, y)) flags = r.flags;
+        return flags;
+    });
 }
 BENCHMARK(BM_LiteralRulePass);
 
 void BM_RuleLookup(benchmark::State& state) {
-    Bench b;
-    int tick = 0;
-    for (auto _ : state) {
-        b.steer(tick++);
-        benchmark::DoNotOptimize(rules::lookup(b.frm.Imgplayer.left, b.frm.Imgplayer.top));
-        b.frm.pliike();
-    }
+    atEveryStep(state, [](const Frmhw&, int x, int y) { return rules::lookup(x, y); });
 }
 BENCHMARK(BM_RuleLookup);
 
 // For comparison: finding the eaten candy by comparing the boy with all 258 candy sprites.
 void BM_CandyScan(benchmark::State& state) {
-    Bench b;
-    int tick = 0;
-    for (auto _ : state) {
-        b.steer(tick++);
+    atEveryStep(state, [](const Frmhw& frm, int x, int y) {
         int found = -1;
         for (int i = 0; i < board::kCandies; ++i) {
-            const Sprite& c = b.frm.Imgcandy[i];
-            if (b.frm.Imgplayer.left == c.left && b.frm.Imgplayer.top == c.top && c.visible)
-                found = i;
+            const Sprite& c = frm.Imgcandy[i];
+            if (x == c.left && y == c.top && c.visible) found = i;
         }
-        benchmark::DoNotOptimize(found);
-        b.frm.pliike();
-    }
+        return found;
+    });
 }
 BENCHMARK(BM_CandyScan);
 
 void BM_CandyLookup(benchmark::State& state) {
-    Bench b;
-    int tick = 0;
-    for (auto _ : state) {
-        b.steer(tick++);
-        benchmark::DoNotOptimize(board::candyAt(b.frm.Imgplayer.left, b.frm.Imgplayer.top));
-        b.frm.pliike();
-    }
+    atEveryStep(state, [](const Frmhw&, int x, int y) { return board::candyAt(x, y); });
 }
 BENCHMARK(BM_CandyLookup);
 
@@ -135,11 +124,7 @@ void BM_Advance30(benchmark::State& state) {
     Bench b;
     b.frm.Tmr1.enabled = true;
     b.crowd();
-    int tick = 0;
-    for (auto _ : state) {
-        b.steer(tick++);
-        b.frm.advance(30);
-    }
+    b.play(state, [&] { b.frm.advance(30); });
 }
 BENCHMARK(BM_Advance30);
 

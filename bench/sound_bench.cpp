@@ -11,6 +11,7 @@
 #include "sound/cues.h"
 #include "sound/mixer.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -44,8 +45,7 @@ BENCHMARK(BM_MixTenMilliseconds)->Arg(1)->Arg(3)->Arg(8);
 void BM_CueWatcherAfterEvent(benchmark::State& state) {
     SeededRandom random(7);
     Frmhw frm(random);
-    frm.Cmdstart_Click();
-    frm.advance(3000);
+    testkit::startAndCountDown(frm);
     CueWatcher watcher(frm);
     std::vector<Cue> cues;
     cues.reserve(16);

@@ -92,7 +92,7 @@ for round in 1 2; do
 
     if [ "$round" = 1 ]; then
         step "the installed game on X11: first frame and window class"
-        PYTHONPATH="$root/tests/qt" python3 - <<'EOF'
+        PYTHONPATH="$root/tests/kit" python3 - <<'EOF'
 import sys, time, xgame
 START = (xgame.px(5760), xgame.px(4680), xgame.px(2775), xgame.px(495))
 if xgame.check_tools() is not None:

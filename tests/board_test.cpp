@@ -219,23 +219,16 @@ TEST(Rules, TableCountsAndOrder) {
     EXPECT_TRUE(std::none_of(firstVertical, table.end(),
                              [](const rules::Rule& r) { return r.kind != Kind::Vertical; }));
     // Per-row point rules and per-column corridor counts, as the maze has them.
+    auto rulesAt = [&](Kind kind, int at) {
+        return std::count_if(table.begin(), table.end(),
+                             [&](const rules::Rule& x) { return x.kind == kind && x.at == at; });
+    };
     const int pointsPerRow[kRows] = {12, 6, 10, 9, 13, 12, 10, 6, 6, 10, 10, 8};
-    for (int r = 0; r < kRows; ++r)
-        EXPECT_EQ(std::count_if(table.begin(), table.end(),
-                                [&](const rules::Rule& x) {
-                                    return x.kind == Kind::Point && x.at == gridY(r);
-                                }),
-                  pointsPerRow[r])
-            << r;
+    for (int r = 0; r < kRows; ++r) EXPECT_EQ(rulesAt(Kind::Point, gridY(r)), pointsPerRow[r]) << r;
     const int verticalsPerColumn[kCols] = {4, 5, 3, 1, 2, 3, 3, 4, 7, 4, 0, 1,
                                            0, 4, 7, 4, 3, 3, 2, 1, 3, 5, 4};
     for (int c = 0; c < kCols; ++c)
-        EXPECT_EQ(std::count_if(table.begin(), table.end(),
-                                [&](const rules::Rule& x) {
-                                    return x.kind == Kind::Vertical && x.at == gridX(c);
-                                }),
-                  verticalsPerColumn[c])
-            << c;
+        EXPECT_EQ(rulesAt(Kind::Vertical, gridX(c)), verticalsPerColumn[c]) << c;
     EXPECT_EQ(std::count_if(table.begin(), table.end(),
                             [](const rules::Rule& x) {
                                 return x.action == rules::Action::LeftSwitch ||

@@ -13,6 +13,7 @@ namespace spookwick {
 namespace {
 
 using testing::Game;
+using testing::QuietGame;
 using testing::visibleCandies;
 
 TEST(Candies, EatenOnlyOnExactlyTheirVisiblePlace) {
@@ -33,8 +34,7 @@ TEST(Candies, EatenOnlyOnExactlyTheirVisiblePlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         if (c.hidden) {
             f.Imgcandy[201].visible = false;
@@ -58,8 +58,7 @@ TEST(Candies, BoardIsRefilledOnceOnlyAHundredAreLeft) {
     };
     for (Case c : {Case{101, false}, Case{100, true}}) {
         SCOPED_TRACE(c.before);
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         // Leave `before` candies: the first ones in reading order, with the boy's candy among them.
         for (int i = 0; i < board::kCandies; ++i)
@@ -93,8 +92,7 @@ TEST(Candies, ABrokenSourceCannotHangTheRefill) {
     for (const Case& c :
          {Case{"candy 1 hidden", 1}, Case{"only candy 257 hidden", 257}, Case{"none hidden", -1}}) {
         SCOPED_TRACE(c.name);
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         for (int i = 0; i < board::kCandies; ++i)
             f.Imgcandy[i].visible = c.firstHidden < 0 || i < c.firstHidden;
@@ -114,8 +112,7 @@ TEST(Candies, ABrokenSourceCannotHangTheRefill) {
 
 TEST(Candies, RefillTakesTheFirstHiddenPlaceItDrawsBeforeTheBound) {
     // One miss short of the bound, the draw still decides: 255 draws of candy 0 (shown), then 0.9.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     for (int i = 0; i < board::kCandies; ++i) f.Imgcandy[i].visible = i < 99;
     f.gs.candycount = 99;
@@ -130,8 +127,7 @@ TEST(Candies, RefillTakesTheFirstHiddenPlaceItDrawsBeforeTheBound) {
 }
 
 TEST(Candies, RefillMayPutTheCandyBackUnderTheBoy) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     for (int i = 0; i < board::kCandies; ++i) f.Imgcandy[i].visible = i < 99 || i == 201;
     f.gs.candycount = 100;
@@ -146,8 +142,7 @@ TEST(Candies, RefillMayPutTheCandyBackUnderTheBoy) {
 }
 
 TEST(Candies, WalkingRowNineEatsEveryCandyOnIt) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     f.Pic1_KeyDown(key::right, 0);
     g.ticks(100);  // right along row 9 to its end at (12960, 7080); a wall closes column 22 off

@@ -4,11 +4,13 @@
 
 #include "test_support.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
 
 using testing::Game;
+using testing::QuietGame;
 
 TEST(Clock, EnablingSchedulesTheFirstTickOneIntervalLater) {
     Game g;
@@ -59,8 +61,7 @@ TEST(Clock, TickDisabledByAnEarlierHandlerOfTheSameMillisecondIsDropped) {
     // An offer stands; the game tick at 30 ms puts the boy's Spot light on, which stops Tmr6. Tmr6
     // was due at that millisecond too, after Tmr3 in the table: delivered, it would withdraw the
     // offer, clear itemno and restart Tmr5.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.player(2160, 2880);
     g.frm.gs.itemno = 3;
     g.frm.Imgesine.visible = true;
@@ -78,8 +79,7 @@ TEST(Clock, TickDisabledByAnEarlierHandlerOfTheSameMillisecondIsDropped) {
 }
 
 TEST(Clock, TimerThatStopsItselfDoesNotTickAgain) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.frm.Tmr3.enabled = false;
     g.frm.Tmr4.enabled = true;
     g.random.push({0.0});  // the Gun
@@ -104,8 +104,7 @@ TEST(Clock, NextVisibleTickIgnoresTheNoiseAndTriggerTimers) {
 }
 
 TEST(Clock, IdlePenAndDeathTimersDoNotWakeTheView) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     f.Tmr3.enabled = false;
     f.Tmr8.enabled = true;       // between walks: exitwho 0 or 5
@@ -139,6 +138,20 @@ TEST(Clock, TheEarliestOtherTickLeavesTheNoiseTimerOut) {
     clock.observe(timers, 0);
     EXPECT_EQ(clock.nextDue(timers, 100, otherDue), Scheduler::kNoise);
     EXPECT_EQ(otherDue, 30);
+}
+
+TEST(Clock, TheNextVisibleTickWeighsEverySlotOutsideTheIdleMask) {
+    // The scheduler itself knows no noise timer: every slot counts unless the mask says idle,
+    // the first as much as the last.
+    Timer first{2, true}, last{45, true}, off{1000, false};
+    Scheduler::Timers timers;
+    timers.fill(&off);
+    timers[0] = &first;
+    timers[Scheduler::kTimers - 1] = &last;
+    Scheduler clock;
+    EXPECT_EQ(clock.nextVisibleTick(timers, 0), 2);
+    EXPECT_EQ(clock.nextVisibleTick(timers, 1u), 45);
+    EXPECT_EQ(clock.nextVisibleTick(timers, 1u | 1u << (Scheduler::kTimers - 1)), -1);
 }
 
 // ---- Faults in the clock's use: it stops with a message rather than spin -----------------------
@@ -185,8 +198,7 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
     // Monsters out, the Spot light in use, the noise timer on: much of what the clock drives.
     SeededRandom random(31);
     Frmhw original(random);
-    original.Cmdstart_Click();
-    original.advance(3000);
+    testkit::startAndCountDown(original);
     original.Pic1_KeyDown(key::left, 0);
     original.advance(14000);
     ASSERT_GE(original.gs.outcount, 2);
@@ -203,15 +215,15 @@ TEST(Clock, ACopyIsTheSameGameWithAClockOfItsOwn) {
     copy.Pic1_KeyDown(key::down, 0);
     copy.advance(5000);
     EXPECT_EQ(copy.now(), original.now() + 5000);
-    EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(before));
-    EXPECT_FALSE(testing::stateFields(copy.gs) == testing::stateFields(before));
+    EXPECT_EQ(testing::stateDifference(before, original.gs), "");
+    EXPECT_NE(testing::stateDifference(before, copy.gs), "");
 
     // The original, from the same stream, plays the same 5 s the same way.
     const SeededRandom afterCopy = random;
     random = atCopy;
     original.Pic1_KeyDown(key::down, 0);
     original.advance(5000);
-    EXPECT_TRUE(testing::stateFields(original.gs) == testing::stateFields(copy.gs));
+    EXPECT_EQ(testing::stateDifference(copy.gs, original.gs), "");
     EXPECT_EQ(original.Imgvih3.left, copy.Imgvih3.left);
     EXPECT_EQ(original.Linetime[8].x2, copy.Linetime[8].x2);
     for (int slot = 0; slot < Scheduler::kTimers; ++slot)
@@ -234,8 +246,7 @@ TEST(Clock, NextTickOfSeesTimersSwitchedSinceTheLastLook) {
 TEST(Clock, ATimerAKeySwitchedOffAndTheCallerOnAgainTicksAFreshIntervalLater) {
     // F12 stops the game tick; switched on again before the clock moves, it counts 30 ms from the
     // moment, not from its old phase.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.frm.advance(10);  // the game tick is due 20 ms from now
     ASSERT_EQ(g.frm.nextTickOf(2), g.frm.now() + 20);
     g.frm.Pic1_KeyDown(key::f12, 0);

@@ -9,6 +9,7 @@
 
 #include "frontend/display_diff.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -17,10 +18,7 @@ namespace {
 struct Started {
     SeededRandom random{7};
     Frmhw frm{random};
-    Started() {
-        frm.Cmdstart_Click();
-        frm.advance(3000);
-    }
+    Started() { testkit::startAndCountDown(frm); }
 };
 
 // Everything the view reads of the fixed objects.
@@ -231,6 +229,45 @@ TEST(PixelBox, ABoxWithASideOfNoLengthIsEmptyAndMeetsNothing) {
         EXPECT_EQ(c.box.empty(), c.empty);
         EXPECT_EQ(c.box.intersects(board), !c.empty);
         EXPECT_EQ(board.intersects(c.box), !c.empty);
+    }
+}
+
+// A twip rectangle covers every pixel it reaches into, by one twip or by fifteen, on either side
+// of the origin.
+TEST(PixelBox, ATwipBoxHoldsEveryPixelItTouches) {
+    struct Case {
+        int left, top, width, height;
+        PixelBox box;
+    };
+    const Case cases[] = {
+        {0, 0, 15, 15, {0, 0, 1, 1}},       {0, 0, 16, 16, {0, 0, 2, 2}},
+        {14, 0, 2, 15, {0, 0, 2, 1}},       {15, 30, 15, 15, {1, 2, 1, 1}},
+        {-1, 0, 1, 15, {-1, 0, 1, 1}},      {-14, 0, 14, 15, {-1, 0, 1, 1}},
+        {-16, -15, 17, 15, {-2, -1, 3, 1}}, {-30, 0, 15, 15, {-2, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.left << ", " << c.top << " " << c.width << " x " << c.height);
+        EXPECT_EQ(twipBox(c.left, c.top, c.width, c.height), c.box);
+    }
+}
+
+// Boxes that only share an edge do not meet: a repaint of one leaves the other alone.
+TEST(PixelBox, BoxesMeetOnlyWhereTheyShareAPixel) {
+    const PixelBox a{0, 0, 5, 5};
+    struct Case {
+        PixelBox other;
+        bool meets;
+    };
+    const Case cases[] = {
+        {{0, 5, 5, 5}, false},  {{5, 0, 5, 5}, false}, {{0, -5, 5, 5}, false},
+        {{-5, 0, 5, 5}, false}, {{0, 4, 5, 5}, true},  {{4, 4, 5, 5}, true},
+        {{-4, -4, 5, 5}, true}, {{1, 1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.other.x << ", " << c.other.y);
+        EXPECT_EQ(a.intersects(c.other), c.meets);
+        EXPECT_EQ(c.other.intersects(a), c.meets);
     }
 }
 

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 
 namespace spookwick {
 namespace {

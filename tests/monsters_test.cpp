@@ -1,8 +1,9 @@
-// Monsters: the walk out of the pen, roaming and the Spot light's zones, slow-downs, monster deaths,
-// and the boy's death and lives.
+// Monsters: the walk out of the pen, roaming and the Spot light's zones, slow-downs and monster
+// deaths. The boy's death is in player_death_test.cpp.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 using testing::Game;
 using testing::monsterLooks;
 using testing::monsterSprite;
+using testing::QuietGame;
 
 constexpr int kPenX[4] = {5760, 6360, 7560, 8160};
 constexpr int kPenY = 5280;
@@ -25,7 +27,7 @@ constexpr int kPenY = 5280;
 // The pick's value u for monster 1..4: Int(u x 4) + 1.
 double pickFor(int monster) { return (monster - 1) / 4.0 + 0.1; }
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+using testing::at;
 
 // ---- The walk out of the pen -----------------------------------------------------------------
 
@@ -42,8 +44,7 @@ TEST(PenRelease, LeavingStepFollowsTheScoreLadder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("monster " + std::to_string(c.monster) + " score " + std::to_string(c.score));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = c.monster - 1;
         f.gs.score = c.score;
@@ -65,8 +66,7 @@ TEST(PenRelease, WalkClimbsGoesSidewaysAndClimbsToTheExitCell) {
     };
     for (const Case c : {Case{1, 20, 60}, Case{2, 10, 60}, Case{3, 10, -60}, Case{4, 20, -60}}) {
         SCOPED_TRACE("monster " + std::to_string(c.monster));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = c.monster - 1;
         const Sprite& s = monsterSprite(f, e);
@@ -108,7 +108,7 @@ TEST(PenRelease, WalkClimbsGoesSidewaysAndClimbsToTheExitCell) {
         // Idle from now on: further steps move nobody.
         const GameState before = f.gs;
         for (int i = 0; i < 50; ++i) f.Tmr8_Timer();
-        EXPECT_TRUE(testing::stateFields(f.gs) == testing::stateFields(before));
+        EXPECT_EQ(testing::stateDifference(before, f.gs), "");
     }
 }
 
@@ -204,8 +204,7 @@ TEST(PenRelease, ABrokenSourceCannotHangThePick) {
         EXPECT_TRUE(f.Tmr8.enabled);
     }
     // All four roaming (only by hand, with fewer counted out): nothing is drawn, nobody walks.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     for (int m = 0; m < 4; ++m) g.monsterOut(m, 360, 1680);
     g.frm.gs.outcount = 3;
     g.frm.Tmr7_Timer();
@@ -216,8 +215,7 @@ TEST(PenRelease, ABrokenSourceCannotHangThePick) {
 
 TEST(PenRelease, Tmr7StepsAWalkUnderWayAndDoesNothingWithFourCounted) {
     {
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         g.random.push({pickFor(2)});
         f.Tmr7_Timer();
@@ -230,8 +228,7 @@ TEST(PenRelease, Tmr7StepsAWalkUnderWayAndDoesNothingWithFourCounted) {
     }
     {
         // Three roaming and monster 4 dying: all four are counted, so nobody is picked.
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         for (int m = 0; m < 4; ++m) g.monsterOut(m, 360 + 600 * m, 1680);
         f.viholliskuolema4();
@@ -249,8 +246,7 @@ TEST(PenRelease, DyingMonsterPickedForTheWalkStillEndsOnTheExitCell) {
     // goes on from there in the leg it has reached.
     for (int delay : {0, 400, 900, 1400, 2000}) {
         SCOPED_TRACE("picked " + std::to_string(delay) + " ms after the death");
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         f.Tmr3.enabled = false;
         g.monsterOut(0, 5160, 5280);
@@ -325,8 +321,7 @@ TEST(Roaming, JunctionDrawTakesTheOpenDirectionsInCodeOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE("entity " + std::to_string(c.entity) + " at " + at(c.x, c.y) + " u " +
                      std::to_string(c.u));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         entityOut(g, c.entity, c.x, c.y);
         f.gs.entdir[c.entity] = 0;
@@ -343,8 +338,7 @@ TEST(Roaming, JunctionDrawTakesTheOpenDirectionsInCodeOrder) {
 
 TEST(Roaming, LongRoamDrawsOnceAtEachJunctionAndStaysOnTheCorridors) {
     // Four monsters at three speeds and the Dog's mover roam for 3000 calls on random draws.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     g.monsterOut(0, 6960, 4080);
     g.monsterOut(1, 360, 1680);
@@ -390,8 +384,7 @@ TEST(Roaming, LongRoamDrawsOnceAtEachJunctionAndStaysOnTheCorridors) {
 }
 
 TEST(Roaming, InactiveEntitiesNeitherTurnNorMoveButMonsterSpritesAreRedrawn) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     // Monster 2 not active, on a junction, with its sprite somewhere else.
     f.gs.entx[1] = 360;
@@ -419,8 +412,7 @@ TEST(Roaming, InactiveEntitiesNeitherTurnNorMoveButMonsterSpritesAreRedrawn) {
 }
 
 TEST(Roaming, NothingRoamsAndNoSlowDownCountsWhileNoMonsterIsOut) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     entityOut(g, 4, 360, 1680);
     f.gs.slowtick[1] = 500;
@@ -472,8 +464,7 @@ TEST(Roaming, SlowDownCounterAndTheStepOnCandyPlaces) {
         SCOPED_TRACE("monster " + std::to_string(c.monster) + " slowtick " +
                      std::to_string(c.slowBefore) + " score " + std::to_string(c.score) +
                      (c.candyPlace ? " on a candy place" : ""));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = c.monster - 1;
         const int landX = c.candyPlace ? 1560 : 6360, landY = c.candyPlace ? 1680 : 5880;
@@ -525,8 +516,7 @@ TEST(Roaming, SpotLightZonesActOnMonstersOneThreeAndFourOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE("monster " + std::to_string(c.monster) + " at " + at(c.x, c.y) + " itemno " +
                      std::to_string(c.itemno));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const int e = c.monster - 1;
         g.monsterOut(e, c.x, c.y);
@@ -557,16 +547,22 @@ TEST(Roaming, SpotLightZonesActOnMonstersOneThreeAndFourOnly) {
 
 // ---- Monster deaths ----------------------------------------------------------------------------
 
-TEST(MonsterDeath, ScoresAtOnceAndReturnsToThePenInThreeHalfSecondSteps) {
+// Runs `test(g, monster, e)` for each monster 1..4 (entity e = 0..3), out on the top row between
+// two junctions in a fresh game in play, with the monster's number in the trace.
+void forEachMonsterOut(const std::function<void(QuietGame&, int, int)>& test) {
     for (int monster = 1; monster <= 4; ++monster) {
         SCOPED_TRACE("monster " + std::to_string(monster));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
+        g.monsterOut(monster - 1, 1200, 1680);
+        test(g, monster, monster - 1);
+    }
+}
+
+TEST(MonsterDeath, ScoresAtOnceAndReturnsToThePenInThreeHalfSecondSteps) {
+    forEachMonsterOut([](QuietGame& g, int monster, int e) {
         Frmhw& f = g.frm;
-        const int e = monster - 1;
         const Sprite& s = monsterSprite(f, e);
         const testing::MonsterLooks looks = monsterLooks(f, e);
-        g.monsterOut(e, 1200, 1680);
         f.gs.entdir[e] = 0;
         f.Line5[e].visible = true;
         f.gs.slowtick[e] = 5;
@@ -609,12 +605,11 @@ TEST(MonsterDeath, ScoresAtOnceAndReturnsToThePenInThreeHalfSecondSteps) {
             EXPECT_EQ(f.gs.lives, 3);  // a dying monster harms nobody
             EXPECT_EQ(f.gs.score, 10 + monster + 1);
         }
-    }
+    });
 }
 
 TEST(MonsterDeath, TwoMonstersKilledInOneTickDieSideBySide) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     f.Tmr3.enabled = false;
     g.monsterOut(0, 1200, 1680);
@@ -637,216 +632,16 @@ TEST(MonsterDeath, TwoMonstersKilledInOneTickDieSideBySide) {
 }
 
 TEST(MonsterDeath, WeakeningTwiceOnlyShowsTheOwnMarkerAndTheDeathHidesIt) {
-    for (int monster = 1; monster <= 4; ++monster) {
-        SCOPED_TRACE("monster " + std::to_string(monster));
-        Game g;
-        g.started().quiet();
+    forEachMonsterOut([](QuietGame& g, int monster, int e) {
         Frmhw& f = g.frm;
-        const int e = monster - 1;
-        g.monsterOut(e, 1200, 1680);
         const GameState before = f.gs;
         testing::weakenMonster(f, monster);
         testing::weakenMonster(f, monster);
         for (int m = 0; m < 4; ++m) EXPECT_EQ(f.Line5[m].visible, m == e);
-        EXPECT_TRUE(testing::stateFields(f.gs) == testing::stateFields(before));
+        EXPECT_EQ(testing::stateDifference(before, f.gs), "");
         testing::killMonster(f, monster);
         EXPECT_FALSE(f.Line5[e].visible);
-    }
-}
-
-// ---- The boy's death and lives -------------------------------------------------------------
-
-TEST(PlayerDeath, AnimationStepsEveryHalfSecondWithTheKeyboardDead) {
-    Game g;
-    g.started().quiet();
-    Frmhw& f = g.frm;
-    g.player(660, 1680);
-    f.gs.pwant = 1;
-    f.gs.pdir = 1;
-    g.monsterOut(0, 360, 1680);  // on the corner, 300 twips from the boy, heading his way
-    f.tormaykset();
-    EXPECT_EQ(f.gs.lives, 2);
-    EXPECT_EQ(f.Lbllives2.caption, " 2");
-    EXPECT_EQ(f.gs.pwant, 0);
-    EXPECT_EQ(f.gs.pdir, 0);
-    EXPECT_TRUE(f.Tmrkuolo5.enabled);
-
-    struct Step {
-        int at;  // ms after the death
-        int deathstep;
-        const Sprite* picture;
-        bool visible;
-        bool atStart;
-    };
-    const Step steps[] = {
-        {0, 1, &f.Imgpelaaja2, true, false},     {250, 1, &f.Imgpelaaja2, true, false},
-        {500, 2, &f.Imgpelaaja3, true, false},   {999, 2, &f.Imgpelaaja3, true, false},
-        {1000, 3, &f.Imgpelaaja3, false, false}, {1499, 3, &f.Imgpelaaja3, false, false},
-        {1500, 0, &f.Imgpelaaja4, true, true},   {2500, 0, &f.Imgpelaaja4, true, true},
-    };
-    for (const Step& s : steps) {
-        f.advance(static_cast<int>(s.at - (f.now() - 3000)));
-        SCOPED_TRACE(std::to_string(s.at) + " ms");
-        EXPECT_EQ(f.gs.deathstep[4], s.deathstep);
-        EXPECT_TRUE(f.Imgplayer.picture == s.picture->picture);
-        EXPECT_EQ(f.Imgplayer.visible, s.visible);
-        EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top),
-                  s.atStart ? at(6960, 7080) : at(660, 1680));
-        EXPECT_EQ(f.gs.lives, 2);  // the monster runs over the dying boy without a second death
-        EXPECT_EQ(f.Pic1.enabled, s.deathstep == 0);
-        EXPECT_TRUE(f.Tmrkuolo5.enabled);
-        if (s.deathstep != 0) {
-            // The keyboard is dead: no steering, no pause, no picture change.
-            for (int key : {key::left, key::up, key::right, key::down, key::f12})
-                f.Pic1_KeyDown(key, 0);
-            EXPECT_EQ(f.gs.pwant, 0);
-            EXPECT_EQ(f.gs.gamestarted, 1);
-            EXPECT_FALSE(f.Lblpause2.visible);
-            EXPECT_TRUE(f.Tmr3.enabled);
-            EXPECT_TRUE(f.Imgplayer.picture == s.picture->picture);
-        }
-    }
-    EXPECT_NE(f.gs.entx[0], 360);  // the monster went on roaming
-    // Keys work again after the respawn.
-    f.Pic1_KeyDown(key::right, 0);
-    EXPECT_EQ(f.gs.pwant, 1);
-    EXPECT_TRUE(f.Imgplayer.picture == f.Imgpelaaja1.picture);
-}
-
-TEST(PlayerDeath, RespawnedBoyIsSafeAndStillUntilHePressesAKey) {
-    Game g;
-    g.started().quiet();
-    Frmhw& f = g.frm;
-    g.player(660, 1680);
-    g.monsterOut(0, 360, 1680);
-    f.gs.entdir[0] = 0;
-    f.tormaykset();
-    f.advance(1500);
-    ASSERT_TRUE(f.Imgplayer.picture == f.Imgpelaaja4.picture);
-    // A standing monster right on the start spot.
-    f.gs.entalive[0] = 0;
-    g.monsterOut(1, 6960, 7080);
-    f.gs.entdir[1] = 0;
-    g.ticks(20);
-    EXPECT_EQ(f.gs.lives, 2);
-    EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), at(6960, 7080));
-    f.Pic1_KeyDown(65, 0);  // any key
-    EXPECT_TRUE(f.Imgplayer.picture == f.Imgpelaaja1.picture);
-    EXPECT_EQ(f.gs.pwant, 0);
-    g.ticks(1);
-    EXPECT_EQ(f.gs.lives, 1);
-    EXPECT_EQ(f.gs.deathstep[4], 1);
-}
-
-TEST(PlayerDeath, ThirdDeathEndsTheGame) {
-    Game g;
-    g.started().quiet();
-    Frmhw& f = g.frm;
-    f.Tmr3.enabled = false;
-    g.monsterOut(2, 3960, 1680);
-    f.gs.entdir[2] = 0;
-    for (int death = 1; death <= 3; ++death) {
-        SCOPED_TRACE("death " + std::to_string(death));
-        g.player(3960 + 330, 1680);
-        f.tormaykset();
-        EXPECT_EQ(f.gs.lives, 3 - death);
-        EXPECT_EQ(f.Lbllives2.caption, numberCaption(3 - death));
-        f.advance(1500);
-        if (death < 3) {
-            EXPECT_FALSE(f.Lblgameover.visible);
-            EXPECT_TRUE(f.Imgplayer.visible);
-            EXPECT_TRUE(f.Pic1.enabled);
-            f.Pic1_KeyDown(65, 0);
-        }
-    }
-    EXPECT_EQ(f.gs.lives, 0);
-    EXPECT_EQ(f.Lbllives2.caption, " 0");
-    EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), at(6960, 7080));
-    EXPECT_FALSE(f.Imgplayer.visible);
-    EXPECT_TRUE(f.Lblgameover.visible);
-    EXPECT_EQ(f.Lblgameover.caption, "Game over!");
-    EXPECT_TRUE(f.Cmdnew.visible);
-    EXPECT_FALSE(f.Cmdquit.visible);
-    EXPECT_FALSE(f.Pic1.enabled);
-    for (int slot = 1; slot < Scheduler::kTimers; ++slot)
-        EXPECT_FALSE(f.timerAt(slot).enabled) << slot;
-}
-
-TEST(PlayerDeath, SecondDeathStepsAtTheNextTickOfTheTimerThatKeptRunning) {
-    Game g;
-    g.started().quiet();
-    Frmhw& f = g.frm;
-    f.Tmr3.enabled = false;
-    g.monsterOut(0, 3960, 1680);
-    g.player(3960, 1680);
-    f.tormaykset();   // at 3000: the timer ticks at 3500, 4000, 4500, ...
-    f.advance(1500);  // respawned at 4500
-    ASSERT_EQ(f.gs.deathstep[4], 0);
-    EXPECT_TRUE(f.Tmrkuolo5.enabled);
-    f.advance(200);
-    f.Pic1_KeyDown(65, 0);
-    g.player(3960, 1680);
-    f.tormaykset();  // at 4700
-    ASSERT_EQ(f.gs.deathstep[4], 1);
-    f.advance(299);
-    EXPECT_EQ(f.gs.deathstep[4], 1);
-    f.advance(1);  // 5000: the running timer's next tick, 300 ms after the death
-    EXPECT_EQ(f.gs.deathstep[4], 2);
-    EXPECT_TRUE(f.Imgplayer.picture == f.Imgpelaaja3.picture);
-}
-
-TEST(PlayerDeath, TouchingTwoMonstersAtOnceCostsOneLife) {
-    Game g;
-    g.started().quiet();
-    Frmhw& f = g.frm;
-    g.player(3960, 1680);
-    g.monsterOut(0, 3960 - 300, 1680);
-    g.monsterOut(2, 3960 + 300, 1680);
-    f.Line5[2].visible = true;  // a weak monster kills like any other
-    f.tormaykset();
-    EXPECT_EQ(f.gs.lives, 2);
-    EXPECT_EQ(f.gs.deathstep[4], 1);
-    f.tormaykset();
-    EXPECT_EQ(f.gs.lives, 2);
-}
-
-TEST(Touch, CornersLessThan360ApartTouchBothWays) {
-    struct Case {
-        int dx, dy;
-        bool touch;
-    };
-    const Case cases[] = {
-        {0, 0, true},       {330, 0, true},   {-330, 0, true},   {0, 330, true},
-        {0, -330, true},    {330, 330, true}, {-330, 330, true}, {330, -330, true},
-        {-330, -330, true}, {359, 0, true},   {360, 0, false},   {-360, 0, false},
-        {0, 360, false},    {0, -360, false}, {330, 360, false}, {-360, -330, false},
-        {360, 360, false},  {600, 0, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(at(c.dx, c.dy));
-        {
-            // The boy against a monster.
-            Game g;
-            g.started().quiet();
-            Frmhw& f = g.frm;
-            g.player(6960, 5880);
-            g.monsterOut(1, 6960 + c.dx, 5880 + c.dy);
-            f.tormaykset();
-            EXPECT_EQ(f.gs.lives, c.touch ? 2 : 3) << "boy";
-        }
-        {
-            // The Gun's mover against monster 1; the boy far away.
-            Game g;
-            g.started().quiet();
-            Frmhw& f = g.frm;
-            testing::moverAt(f, f.Imgase.picture, 6960, 5880);
-            g.monsterOut(0, 6960 + c.dx, 5880 + c.dy);
-            f.tormaykset();
-            EXPECT_EQ(f.gs.score, c.touch ? 2 : 0) << "mover";
-            EXPECT_EQ(f.gs.entalive[0], c.touch ? 0 : 1) << "mover";
-            EXPECT_EQ(f.gs.lives, 3);
-        }
-    }
+    });
 }
 
 }  // namespace

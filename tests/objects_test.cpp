@@ -3,27 +3,48 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "test_support.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
 
 using testing::Game;
 using testing::objectPicture;
+using testing::QuietGame;
 
 constexpr int kCorners[4][2] = {{360, 1680}, {13560, 1680}, {360, 8280}, {13560, 8280}};
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+using testing::at;
 
-// The boy on the centre spot with object k offered there: the next game tick takes it.
+// The boy on the centre spot with object k offered there, or for the Spot light (9) on the left
+// switch: the next game tick takes it.
 void takeAtNextTick(Game& g, int k) {
+    if (k == 9) {
+        g.player(board::kLeftSwitch.x, board::kLeftSwitch.y);
+        return;
+    }
     g.player(6960, 5880);
     testing::offer(g.frm, k);
+}
+
+// Runs `test(g, object)` for each of `objects`, taken at the next game tick of a fresh game in
+// play, with the object's number in the trace.
+void forEachObjectTaken(std::initializer_list<int> objects,
+                        const std::function<void(QuietGame&, int)>& test) {
+    for (int object : objects) {
+        SCOPED_TRACE("object " + std::to_string(object));
+        QuietGame g;
+        takeAtNextTick(g, object);
+        test(g, object);
+    }
 }
 
 // ---- What the movers do --------------------------------------------------------------------
@@ -45,8 +66,7 @@ TEST(MoverEffects, EveryObjectAgainstEveryMonsterWeakOrNot) {
                                                        : Nothing;
                 SCOPED_TRACE("object " + std::to_string(object) + " monster " +
                              std::to_string(monster) + (weak ? " weak" : ""));
-                Game g;
-                g.started().quiet();
+                QuietGame g;
                 Frmhw& f = g.frm;
                 // The object taken the ordinary way, its mover sent to the top-left corner.
                 testing::offer(f, object);
@@ -92,8 +112,7 @@ TEST(MoverEffects, OnlyAVisibleMoverShowingTheObjectsOwnPictureActs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         const Picture pictures[] = {f.Imgase.picture, lookAlikeGun, lookAlikeDog,
                                     f.Imgkoir.picture};
@@ -120,8 +139,7 @@ TEST(MoverEffects, MonsterKilledByTheMoverCannotKillTheBoyInTheSameTick) {
     // The Gun kills monster 2; the Fan kills it only when weak, so there the boy is caught.
     for (const Case c : {Case{1, true, false}, Case{5, false, true}}) {
         SCOPED_TRACE("object " + std::to_string(c.object));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         g.monsterOut(1, 3960, 1680);
         testing::moverAt(f, objectPicture(f, c.object), 3780, 1680);
@@ -275,8 +293,7 @@ TEST(ObjectUse, TakingAnObjectSendsItsMoverFromTheDrawnCorner) {
     for (int object = 1; object <= 7; ++object) {
         for (int corner = 0; corner < 4; ++corner) {
             SCOPED_TRACE("object " + std::to_string(object) + " corner " + std::to_string(corner));
-            Game g;
-            g.started().quiet();
+            QuietGame g;
             Frmhw& f = g.frm;
             takeAtNextTick(g, object);
             f.Linetime[4].x2 = 14000;
@@ -308,12 +325,31 @@ TEST(ObjectUse, TakingAnObjectSendsItsMoverFromTheDrawnCorner) {
     }
 }
 
+TEST(ObjectUse, NoMoverIsSentForAnObjectWithoutOne) {
+    // No object (itemno 0), the Energy Drink and the Spot light: the mover routine draws no
+    // corner and changes nothing.
+    for (int object : {0, 8, 9}) {
+        SCOPED_TRACE("itemno " + std::to_string(object));
+        QuietGame g;
+        Frmhw& f = g.frm;
+        f.gs.itemno = static_cast<std::int16_t>(object);
+        const GameState before = f.gs;
+        const Sprite mover = f.Imgmover;
+        const int draws = g.random.draws;
+        f.liikkuja();
+        EXPECT_EQ(testing::stateDifference(before, f.gs), "");
+        EXPECT_EQ(at(f.Imgmover.left, f.Imgmover.top), at(mover.left, mover.top));
+        EXPECT_FALSE(f.Imgmover.visible);
+        EXPECT_TRUE(f.Imgmover.picture == mover.picture);
+        EXPECT_EQ(g.random.draws, draws);
+    }
+}
+
 TEST(ObjectUse, TakingAnObjectStopsEveryStepOfTheOfferLoop) {
     // The object is taken while the offer loop's timers run (a game set up so): taking it stops
     // the trigger, a pending show and the withdrawal, so no other object is shown 10 s later and
     // the one in use is not withdrawn.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     testing::offer(f, 3);
     f.Tmr4.enabled = true;
@@ -341,8 +377,7 @@ TEST(ObjectUse, NewMoverLeavesItsCornerInTheSameTick) {
         {1, 0.2, 13500, 8280}, {1, 0.7, 13560, 8220}, {7, 0.2, 13440, 8280}, {7, 0.7, 13560, 8160}};
     for (const Case& c : cases) {
         SCOPED_TRACE("object " + std::to_string(c.object) + " u " + std::to_string(c.u));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         g.monsterOut(1, 1200, 1680);  // a monster out, between junctions
         f.gs.entdir[1] = 1;
@@ -359,8 +394,7 @@ TEST(ObjectUse, NewMoverLeavesItsCornerInTheSameTick) {
 TEST(ObjectUse, BarShrinksEverySecondAndTheFifteenthTickEndsTheObject) {
     for (int object = 1; object <= 8; ++object) {
         SCOPED_TRACE("object " + std::to_string(object));
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         Frmhw& f = g.frm;
         takeAtNextTick(g, object);
         f.advance(30);  // taken at 3030: the count ticks at 4030, 5030, ...
@@ -406,8 +440,7 @@ TEST(ObjectUse, BarShrinksEverySecondAndTheFifteenthTickEndsTheObject) {
 }
 
 TEST(ObjectUse, EnergyDrinkDoublesTheBoysStepFromTheCentreSpotAndNoMoverComes) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     takeAtNextTick(g, 8);
     f.Pic1_KeyDown(key::right, 0);
@@ -479,16 +512,8 @@ TEST(ObjectUse, SpotLightStartsAtEitherSwitchFromEveryStateOfTheOfferLoop) {
 }
 
 TEST(ObjectUse, SwitchWhileAnyObjectIsInUseChangesNothing) {
-    for (int object : {1, 7, 8, 9}) {
-        SCOPED_TRACE("object " + std::to_string(object));
-        Game g;
-        g.started().quiet();
+    forEachObjectTaken({1, 7, 8, 9}, [](QuietGame& g, int object) {
         Frmhw& f = g.frm;
-        if (object == 9) {
-            g.player(2160, 2880);
-        } else {
-            takeAtNextTick(g, object);
-        }
         f.advance(30);
         ASSERT_EQ(f.gs.itemno, object);
         f.advance(2000);
@@ -507,20 +532,12 @@ TEST(ObjectUse, SwitchWhileAnyObjectIsInUseChangesNothing) {
         EXPECT_EQ(f.Linetime[object - 1].x2, bar);
         EXPECT_EQ(f.Linetime[8].visible, object == 9);
         for (int i = 0; i < 9; ++i) EXPECT_EQ(f.Tmre[i].enabled, i == object - 1) << i;
-    }
+    });
 }
 
 TEST(ObjectUse, GameThatEndsWithAnObjectInUseLeavesNothingForTheNextGame) {
-    for (int object : {3, 7, 8, 9}) {
-        SCOPED_TRACE("object " + std::to_string(object));
-        Game g;
-        g.started().quiet();
+    forEachObjectTaken({3, 7, 8, 9}, [](QuietGame& g, int /*object*/) {
         Frmhw& f = g.frm;
-        if (object == 9) {
-            g.player(2160, 2880);
-        } else {
-            takeAtNextTick(g, object);
-        }
         g.monsterOut(1, 1200, 1680);
         f.gs.entdir[1] = 1;
         f.advance(30);
@@ -532,8 +549,7 @@ TEST(ObjectUse, GameThatEndsWithAnObjectInUseLeavesNothingForTheNextGame) {
         EXPECT_EQ(f.gs.itemtime, left);  // no count after game over
         for (const Timer& t : f.Tmre) EXPECT_FALSE(t.enabled);
         f.Cmdnew_Click();
-        f.Cmdstart_Click();
-        f.advance(3000);
+        testkit::startAndCountDown(f);
         ASSERT_TRUE(f.Tmr3.enabled);
         for (int k = 4; k <= 10; ++k) EXPECT_EQ(f.gs.entalive[k], 0) << k;
         EXPECT_FALSE(f.Imgmover.visible);
@@ -550,7 +566,7 @@ TEST(ObjectUse, GameThatEndsWithAnObjectInUseLeavesNothingForTheNextGame) {
         f.Pic1_KeyDown(key::right, 0);
         f.advance(30);
         EXPECT_EQ(at(f.Imgplayer.left, f.Imgplayer.top), at(7020, 7080));
-    }
+    });
 }
 
 }  // namespace

@@ -14,8 +14,9 @@
 
 #include "core/frmhw.h"
 #include "core/timer_table.h"
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -51,8 +52,7 @@ void reach(Frmhw& f, State s) {
             return;
         case State::Playing:
         case State::Paused:
-            f.Cmdstart_Click();
-            f.advance(3000);
+            testkit::startAndCountDown(f);
             f.Pic1_KeyDown(key::left, 0);
             f.advance(1011);
             if (s == State::Paused) {
@@ -61,14 +61,12 @@ void reach(Frmhw& f, State s) {
             }
             return;
         case State::Respawned:
-            f.Cmdstart_Click();
-            f.advance(3000);
+            testkit::startAndCountDown(f);
             f.pelaajakuolema();
             f.advance(1511);
             return;
         case State::Dying:
-            f.Cmdstart_Click();
-            f.advance(3000);
+            testkit::startAndCountDown(f);
             f.pelaajakuolema();
             f.advance(611);
             return;
@@ -243,8 +241,7 @@ TEST(OddInput, ArrowHeldAtFiftyHertzForTenMinutesActsAsOnePress) {
     // it rightly steers again afterwards.
     Play held, once;
     for (Play* p : {&held, &once}) {
-        p->frm.Cmdstart_Click();
-        p->frm.advance(3000);
+        testkit::startAndCountDown(p->frm);
         p->frm.Tmr7.enabled = false;
     }
     SeededRandom script(21);

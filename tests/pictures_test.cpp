@@ -1,3 +1,7 @@
+// The pixel art: every picture opaque, centred on black and unlike the others, the death and
+// fading forms true to the pictures they come from, the candy small; and the title banner's
+// strokes inside their box, meeting cleanly.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

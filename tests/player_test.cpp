@@ -12,6 +12,7 @@ namespace spookwick {
 namespace {
 
 using testing::Game;
+using testing::QuietGame;
 
 constexpr int kLeft = key::left, kUp = key::up, kRight = key::right, kDown = key::down;
 
@@ -35,8 +36,7 @@ class PlayerWalk : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(PlayerWalk, EndsWhereTheMazeLeadsHim) {
     const Walk& w = GetParam();
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.player(w.x, w.y);
     g.frm.gs.entspeed[11] = static_cast<std::int16_t>(w.step);
     for (int t = 0; t < w.ticks; ++t) {
@@ -137,8 +137,7 @@ TEST(PlayerKeys, ArrowsNeedAStartedGameAndALivingBoy) {
         bool steers;
     };
     for (Case c : {Case{1, 0, true}, Case{0, 0, false}, Case{1, 2, false}}) {
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         g.frm.gs.gamestarted = c.gamestarted;
         g.frm.gs.deathstep[4] = c.dying;
         g.frm.Pic1_KeyDown(kLeft, 0);
@@ -147,8 +146,7 @@ TEST(PlayerKeys, ArrowsNeedAStartedGameAndALivingBoy) {
 }
 
 TEST(PlayerKeys, EveryKeyRestoresTheNormalPictureButOnlyArrowsSteer) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     Frmhw& f = g.frm;
     for (int code : {65, 16, key::f12, kUp}) {
         f.Imgplayer.picture = f.Imgpelaaja4.picture;
@@ -165,8 +163,7 @@ TEST(PlayerKeys, EveryKeyRestoresTheNormalPictureButOnlyArrowsSteer) {
 }
 
 TEST(PlayerMovement, DyingBoyDoesNotStep) {
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.frm.gs.pdir = 1;
     g.frm.gs.deathstep[4] = 1;
     g.ticks(5);
@@ -187,8 +184,7 @@ TEST(PlayerMovement, FlagsFollowThePositionAndStayWhereNoRuleCovers) {
         {2160, 2880, 1, 1, 1, 0},  // a switch cell
     };
     for (const Case& c : cases) {
-        Game g;
-        g.started().quiet();
+        QuietGame g;
         g.frm.gs.itemactive = 1;  // keep the switches quiet
         g.player(c.x, c.y);
         g.frm.tarkliike1();
@@ -199,8 +195,7 @@ TEST(PlayerMovement, FlagsFollowThePositionAndStayWhereNoRuleCovers) {
         EXPECT_EQ(g.frm.gs.canup, c.up);
     }
     // Inside the pen no rule covers the position: the flags keep what they were.
-    Game g;
-    g.started().quiet();
+    QuietGame g;
     g.player(6360, 5280);
     g.frm.gs.canright = 0;
     g.frm.gs.candown = 1;

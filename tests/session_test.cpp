@@ -13,7 +13,7 @@
 
 #include "frontend/controls.h"
 #include "frontend/session.h"
-#include "tools/player_bot.h"
+#include "kit/player_bot.h"
 #include "vocab/key_codes.h"
 
 namespace spookwick {

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/invariants.h"
-#include "tools/player_bot.h"
-#include "tools/state_hash.h"
+#include "kit/invariants.h"
+#include "kit/player_bot.h"
+#include "kit/state_hash.h"
 #include "vocab/random_source.h"
 
 #if defined(__SANITIZE_ADDRESS__)

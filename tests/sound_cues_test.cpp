@@ -143,6 +143,12 @@ const Case kCases[] = {
          s.g.started().quiet().monsterOut(0, board::kPlayerStart.x, board::kPlayerStart.y);
      },
      [](Script& s) { s.run(2000); }, "30 caught, 1530 respawn"},
+    {"the boy's caught look, shown, turns straight into his look on coming back", startedQuiet,
+     [](Script& s) {
+         s.event([](Frmhw& f) { f.Imgplayer.picture = f.Imgpelaaja2.picture; });
+         s.event([](Frmhw& f) { f.Imgplayer.picture = f.Imgpelaaja4.picture; });
+     },
+     "0 caught, 0 respawn"},
     {"the last life lost: game over",
      [](Script& s) {
          s.g.started().quiet().monsterOut(0, board::kPlayerStart.x, board::kPlayerStart.y);
@@ -204,6 +210,33 @@ TEST(SoundCues, ScriptedSituationsGiveTheirCuesInOrder) {
     }
 }
 
+// A watcher's first look only remembers: made on a game in its countdown, paused, or over, it names
+// nothing until something changes.
+TEST(SoundCues, AWatchersFirstLookNamesNoCue) {
+    const std::function<void(Game&)> moments[] = {
+        [](Game& g) {
+            g.frm.Cmdstart_Click();
+            g.frm.advance(1500);
+        },
+        [](Game& g) { g.started().frm.Pic1_KeyDown(key::f12, 0); },
+        [](Game& g) {
+            g.started().frm.gs.score = 20;
+            g.frm.Cmdquit_Click();
+        },
+    };
+    for (const auto& moment : moments) {
+        Game g;
+        moment(g);
+        CueWatcher watcher(g.frm);
+        std::vector<Cue> cues;
+        watcher.afterEvent(g.frm, cues);
+        EXPECT_TRUE(cues.empty()) << cueName(cues.front());
+        g.frm.advance(10);
+        watcher.afterEvent(g.frm, cues);
+        EXPECT_TRUE(cues.empty()) << cueName(cues.front());
+    }
+}
+
 // The watcher only reads: a game watched after every event plays exactly as one not watched.
 TEST(SoundCues, WatchingChangesNothingInTheGame) {
     Game watched, alone;
@@ -225,7 +258,7 @@ TEST(SoundCues, WatchingChangesNothingInTheGame) {
         }
         w.afterEvent(watched.frm, cues);
     }
-    EXPECT_EQ(testing::stateFields(watched.frm.gs), testing::stateFields(alone.frm.gs));
+    EXPECT_EQ(testing::stateDifference(alone.frm.gs, watched.frm.gs), "");
     EXPECT_FALSE(cues.empty());
 }
 

@@ -90,6 +90,7 @@ TEST(SoundTable, NotesReadAsPitchesLengthsGlidesAndRests) {
         {"A5/20 -/40 A3/7", {{880.0, 880.0, 20}, {0, 0, 40}, {220.0, 220.0, 7}}},
         {"C4>C5/120", {{261.63, 523.25, 120}}},
         {"  F#4/10  Bb3/10 ", {{369.99, 369.99, 10}, {233.08, 233.08, 10}}},
+        {"C4/1", {{261.63, 261.63, 1}}},  // the shortest note there is
         // What does not read leaves no notes at all, rather than a sound with a hole in it.
         {"H4/10", {}},
         {"A4", {}},
@@ -218,6 +219,8 @@ TEST(SoundMixer, LoudOverlapsBendBelowFullScaleWithoutClipping) {
     }
     EXPECT_EQ(softLimit(0.5f), 0.5f);
     EXPECT_EQ(softLimit(-0.5f), -0.5f);
+    // Bent the same way on both sides: a loud negative sum stays negative.
+    for (float x = 0; x < 8; x += 0.05f) ASSERT_EQ(softLimit(-x), -softLimit(x)) << x;
 }
 
 TEST(SoundMixer, CuttingSoundsShortFadesInsteadOfClicking) {
@@ -280,6 +283,33 @@ TEST(SoundMixer, ANewSoundCutsTheSoundsOfItsOwnGroupAndNoOther) {
     mixFor(m, Mixer::kFadeFrames);
     EXPECT_EQ(m.playing(), 4);
     for (std::int16_t v : mixFor(m, 10)) ASSERT_NEAR(v, 3000 + 200 + 10 + 200, 1);
+}
+
+// With every voice busy a ninth sound is dropped and the sound started first fades to make room,
+// wherever it stands among the voices.
+TEST(SoundMixer, WithEveryVoiceBusyTheOldestSoundFades) {
+    std::vector<std::vector<std::int16_t>> levels;
+    for (int i = 0; i < Mixer::kVoices + 1; ++i)
+        levels.push_back(level(static_cast<std::int16_t>(100 * (i + 1))));
+    Mixer m;
+    for (int i = 0; i < Mixer::kVoices; ++i) m.start(levels[i]);
+    m.start(levels[Mixer::kVoices]);
+    mixFor(m, Mixer::kFadeFrames);
+    EXPECT_EQ(m.playing(), Mixer::kVoices - 1);
+    const int allButFirst = 100 * (2 + 3 + 4 + 5 + 6 + 7 + 8);
+    for (std::int16_t v : mixFor(m, 10)) ASSERT_NEAR(v, allButFirst, 1);
+}
+
+// Played as the picker says: an object's tick cuts the tick before it, and no candy blip.
+TEST(SoundMixer, AnObjectTickCutsTheTickBeforeIt) {
+    const auto blip = level(1000), firstTick = level(100), secondTick = level(10);
+    CueSoundPicker picker;
+    Mixer m;
+    m.start(blip, picker.pick(Cue::Candy).group);
+    m.start(firstTick, picker.pick(Cue::ObjectTick).group);
+    m.start(secondTick, picker.pick(Cue::ObjectTick).group);
+    mixFor(m, Mixer::kFadeFrames);
+    for (std::int16_t v : mixFor(m, 10)) ASSERT_NEAR(v, 1000 + 10, 1);
 }
 
 TEST(SoundMixer, SilenceOverwritesWhateverTheBufferHeld) {

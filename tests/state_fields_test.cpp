@@ -1,4 +1,4 @@
-// The game's fingerprint (tests/tools/state_hash) takes every field of the record and every timer
+// The game's fingerprint (tests/kit/state_hash) takes every field of the record and every timer
 // under its own name, from the registries, so that no change of either can slip past a replay.
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 #include "core/state_fields.h"
 #include "core/timer_table.h"
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 
 namespace spookwick {
 namespace {

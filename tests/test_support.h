@@ -3,12 +3,21 @@
 
 #include <deque>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/frmhw.h"
-#include "tools/invariants.h"
+#include "core/monsters.h"
+#include "kit/invariants.h"
+#include "kit/state_hash.h"
+#include "kit/moments.h"
 
 namespace spookwick::testing {
+
+// A place as "(x, y)", for comparisons whose failure names both coordinates.
+inline std::string at(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
 // Hands out the values it was given, in order, then `fallback` for ever, or, when `cycle` is set,
 // its values over and over.
@@ -41,8 +50,7 @@ struct Game {
 
     // Start and run the countdown: play begins, the boy stands on the start spot.
     Game& started() {
-        frm.Cmdstart_Click();
-        frm.advance(3000);
+        testkit::startAndCountDown(frm);
         return *this;
     }
     // Stop everything that would interfere with a test of the boy alone.
@@ -78,10 +86,13 @@ struct Game {
         frm.advance(0);
         frm.Tmr3.enabled = true;
     }
-    Sprite& monster(int m) {
-        Sprite* s[] = {&frm.Imgvih1, &frm.Imgvih2, &frm.Imgvih3, &frm.Imgvih4};
-        return *s[m];
-    }
+    Sprite& monster(int m) { return frm.*kMonsters[static_cast<std::size_t>(m)].sprite; }
+};
+
+// A game in play with the offer and the pen release switched off: for a test that sets the boy,
+// the monsters or an object up by hand.
+struct QuietGame : Game {
+    QuietGame() { started().quiet(); }
 };
 
 }  // namespace spookwick::testing
@@ -90,16 +101,12 @@ struct Game {
 
 #include <array>
 #include <cstdint>
-#include <tuple>
 
 namespace spookwick::testing {
 
 // The legend picture of object k (1..8): the picture its offer and its mover show.
 inline const Picture& objectPicture(const Frmhw& f, int k) {
-    static constexpr std::array<const Sprite Frmhw::*, 8> kLegend{
-        &Frmhw::Imgase,  &Frmhw::Imgpuuk, &Frmhw::Imgkynt, &Frmhw::Imgtask,
-        &Frmhw::Imgtuul, &Frmhw::Imgkark, &Frmhw::Imgkoir, &Frmhw::Imgener};
-    return (f.*kLegend[static_cast<std::size_t>(k - 1)]).picture;
+    return (f.*kObjectPictures[static_cast<std::size_t>(k - 1)]).picture;
 }
 
 // Pictures of monster m (0..3): its normal look and its two death pictures.
@@ -109,40 +116,31 @@ struct MonsterLooks {
     const Picture& dying2;
 };
 inline MonsterLooks monsterLooks(const Frmhw& f, int m) {
-    switch (m) {
-        case 0: return {f.Imgpallo1.picture, f.Imgpallo2.picture, f.Imgpallo3.picture};
-        case 1: return {f.Imgkurp1.picture, f.Imgkurp2.picture, f.Imgkurp3.picture};
-        case 2: return {f.Imgpiraatti1.picture, f.Imgpiraatti2.picture, f.Imgpiraatti3.picture};
-        default: return {f.Imghaamu1.picture, f.Imghaamu2.picture, f.Imghaamu3.picture};
-    }
+    const MonsterConstants& k = kMonsters[static_cast<std::size_t>(m)];
+    return {(f.*k.normal).picture, (f.*k.dying1).picture, (f.*k.dying2).picture};
 }
 
 inline const Sprite& monsterSprite(const Frmhw& f, int m) {
-    const Sprite* s[] = {&f.Imgvih1, &f.Imgvih2, &f.Imgvih3, &f.Imgvih4};
-    return *s[m];
+    return f.*kMonsters[static_cast<std::size_t>(m)].sprite;
 }
 
 inline Timer& monsterDeathTimer(Frmhw& f, int m) {
-    Timer* t[] = {&f.Tmrkuolo1, &f.Tmrkuolo2, &f.Tmrkuolo3, &f.Tmrkuolo4};
-    return *t[m];
+    return f.*kMonsters[static_cast<std::size_t>(m)].deathTimer;
 }
 
-// The per-monster routines by monster number 1..4.
+// The per-monster routines by monster number 1..4, through their own names.
+using Routine = void (Frmhw::*)();
+inline constexpr std::array<Routine, 4> kKillRoutines{
+    &Frmhw::viholliskuolema1, &Frmhw::viholliskuolema2, &Frmhw::viholliskuolema3,
+    &Frmhw::viholliskuolema4};
+inline constexpr std::array<Routine, 4> kWeakenRoutines{
+    &Frmhw::vihollinenheikoksi1, &Frmhw::vihollinenheikoksi2, &Frmhw::vihollinenheikoksi3,
+    &Frmhw::vihollinenheikoksi4};
 inline void killMonster(Frmhw& f, int monster) {
-    switch (monster) {
-        case 1: f.viholliskuolema1(); break;
-        case 2: f.viholliskuolema2(); break;
-        case 3: f.viholliskuolema3(); break;
-        default: f.viholliskuolema4(); break;
-    }
+    (f.*kKillRoutines[static_cast<std::size_t>(monster - 1)])();
 }
 inline void weakenMonster(Frmhw& f, int monster) {
-    switch (monster) {
-        case 1: f.vihollinenheikoksi1(); break;
-        case 2: f.vihollinenheikoksi2(); break;
-        case 3: f.vihollinenheikoksi3(); break;
-        default: f.vihollinenheikoksi4(); break;
-    }
+    (f.*kWeakenRoutines[static_cast<std::size_t>(monster - 1)])();
 }
 
 using testkit::visibleCandies;
@@ -165,13 +163,7 @@ inline void moverAt(Frmhw& f, const Picture& picture, int x, int y) {
     f.Imgmover.visible = true;
 }
 
-// Every field of the game state, for comparing two states field by field.
-inline auto stateFields(const GameState& s) {
-    return std::tie(s.score, s.lives, s.hiscore, s.itemroll, s.candyroll, s.cornerroll, s.exitroll,
-                    s.gamestarted, s.candycount, s.slowtick, s.exitphase, s.itemcopy, s.roll15a,
-                    s.roll15b, s.itemactive, s.itemno, s.outcount, s.exiting, s.exitwho, s.itemtime,
-                    s.pausemask, s.playerx, s.playery, s.pdir, s.pwant, s.entx, s.enty, s.entspeed,
-                    s.entdir, s.entalive, s.canright, s.candown, s.canleft, s.canup, s.deathstep);
-}
+// The fields two game states differ in, walked from the registry: "" when they are the same.
+using testkit::stateDifference;
 
 }  // namespace spookwick::testing

@@ -15,6 +15,7 @@
 #include "core/timer_table.h"
 #include "test_support.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -475,8 +476,7 @@ TEST(TimerContract, NoiseTimerRunsThroughPauseAndGameOver) {
         {"ready after New game", [&] { f.Cmdnew_Click(); }},
         {"game over by the last death",
          [&] {
-             f.Cmdstart_Click();
-             f.advance(3000);
+             testkit::startAndCountDown(f);
              f.gs.lives = 1;
              f.pelaajakuolema();
              f.advance(1500);

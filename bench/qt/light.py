@@ -12,7 +12,7 @@ seconds after the countdown so that monsters are out) it counts, from /proc:
     share of one core;
   - wake-ups of the program and of the sound server: voluntary plus involuntary context switches
     of all their threads.
-Then, per round, exec to first real frame (tools/first_frame: the Start button's green at its
+Then, per round, exec to first real frame (first_frame.c: the Start button's green at its
 place, in a bare Xvfb), floor and game alternating.
 Last, the delay from cue to sink: the game in play writes each cue's time (SPOOKWICK_SOUND_TRACE),
 the sink's monitor is recorded with parec (only in this part, since a recorder sets the null sink's
@@ -34,19 +34,18 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "qt"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "kit"))
 
+from xgame import (QUIT_BUTTON, Screenshot, button_face, is_magenta, start_x_server,  # noqa: E402
+                   stop, xdotool)
+from sound_server import Recorder, SoundServer  # noqa: E402
 import xgame  # noqa: E402
 
 xgame.SCREEN = (1920, 1080)
 
-from xgame import Screenshot, button_face, is_magenta, px, start_x_server, stop  # noqa: E402
-from xgame import xdotool  # noqa: E402
-from sound_test import Recorder, SoundServer  # noqa: E402
+from first_frames import build_timer, first_frames  # noqa: E402
 from proc_counts import cpu_ns, scaled, wakeups  # noqa: E402
 
-START_BUTTON = (px(5760), px(4680), px(2775), px(495))
-QUIT_BUTTON = (px(13440), px(8880), px(615), px(255))
 COUNTDOWN_S = 3.5
 MONSTERS_OUT_S = 5.0
 
@@ -159,28 +158,6 @@ def play(program, kind, full, seconds, sound_server):
     return fig
 
 
-def first_frames(programs, runs, env_extra, tool):
-    """Exec to first real frame, ms, the programs alternating, in a bare Xvfb."""
-    xserver, display = start_x_server()
-    try:
-        env = dict(os.environ, DISPLAY=display, **env_extra)
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
-            env.pop(name, None)
-        sw, sh = xgame.SCREEN
-        x = (sw - 1224) // 2 + START_BUTTON[0] + 8
-        y = (sh - 632) // 2 + START_BUTTON[1] + 16
-        times = {p: [] for p in programs}
-        for _ in range(runs):
-            for p in programs:
-                out = subprocess.run([tool, str(x), str(y), "00ff00", p], env=env,
-                                     capture_output=True, text=True, timeout=30)
-                if out.returncode == 0:
-                    times[p].append(float(out.stdout))
-        return times
-    finally:
-        stop(xserver)
-
-
 def latency(program, sound_server, seconds):
     """Cue-to-sink delays in ms, and how many cues were sent."""
     trace = os.path.join(sound_server.dir, "light-cues.trace")
@@ -246,14 +223,8 @@ def main():
     args = parser.parse_args()
     game, floor = os.path.abspath(args.game), os.path.abspath(args.floor)
 
-    tool = os.path.join(tempfile.mkdtemp(prefix="spookwick-ff-"), "first_frame")
-    subprocess.run(["cc", "-O2", os.path.join(HERE, "..", "..", "tools", "first_frame.c"), "-o",
-                    tool, "-lX11"], check=True)
-    server = SoundServer()
-    if not server.start():
-        print("the PulseAudio server could not start")
-        return 1
-    try:
+    tool = build_timer()
+    with SoundServer() as server:
         results = []  # (round, kind, full, figures)
         frames = []   # per round: {program: [ms]}
         print("%-5s %-6s %-10s %6s %7s %7s %7s %8s %8s" % (
@@ -267,7 +238,7 @@ def main():
                         r + 1, kind, f["size"], "yes" if f["alive"] else "OVER", f["prog_cpu"],
                         f["x_cpu"], f["snd_cpu"], f["prog_wake"], f["snd_wake"]))
                     sys.stdout.flush()
-            t = first_frames([floor, game], args.frames, {"PULSE_SERVER": server.address}, tool)
+            t = first_frames([floor, game], args.frames, tool, {"PULSE_SERVER": server.address})
             frames.append(t)
             print("      first frame, ms: floor median %.1f (%.1f-%.1f), game median %.1f "
                   "(%.1f-%.1f)" % (statistics.median(t[floor]), min(t[floor]), max(t[floor]),
@@ -331,9 +302,6 @@ def main():
             hist = ["%d-%d: %d" % (a, b, sum(1 for v in delays if a <= v < b))
                     for a, b in zip(edges, edges[1:])]
             print("  " + ", ".join(h for h in hist if not h.endswith(": 0")))
-    finally:
-        server.stop()
-        server.remove()
     return 0
 
 

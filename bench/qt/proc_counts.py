@@ -1,5 +1,6 @@
-"""What the window benchmarks read of a process and of the board: CPU time and wake-ups from /proc,
-summed over the live threads, and where a window of a given size shows a box of the board."""
+"""What the window benchmarks read of a process and of the board: CPU time, wake-ups and resident
+memory from /proc, summed over the live threads or thread by thread, and where a window of a given
+size shows a box of the board."""
 import glob
 import os
 
@@ -33,6 +34,31 @@ def wakeups(pid, involuntary=True):
         except OSError:
             pass
     return total
+
+
+def switches(pid):
+    """Context switches so far of each live thread: {tid: (name, count)}."""
+    found = {}
+    for t in tasks(pid):
+        try:
+            name, count = "?", 0
+            for line in open(os.path.join(t, "status")):
+                if line.startswith("Name:"):
+                    name = line.split(None, 1)[1].strip()
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    count += int(line.split()[1])
+            found[os.path.basename(t)] = (name, count)
+        except OSError:
+            pass
+    return found
+
+
+def rss_kb(pid):
+    """The process's resident memory in kB (VmRSS), or -1."""
+    for line in open("/proc/%d/status" % pid):
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    return -1
 
 
 def scaled(box, size):

@@ -8,19 +8,34 @@
 
 #include "qt/board_view.h"
 #include "qt/game_window.h"
+#include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
 
+constexpr int kArrows[] = {key::left, key::down, key::right, key::up};
+
 // A game in full swing: the countdown over and all four monsters out of the pen, the boy running.
 void playUntilAllMonstersAreOut(Frmhw& frm) {
-    frm.Cmdstart_Click();
-    frm.advance(3000);
-    const int arrows[] = {37, 40, 39, 38};
+    testkit::startAndCountDown(frm);
     for (int t = 0; t < 30'000 && frm.gs.outcount < 4; t += 30) {
-        if (t % 900 == 0) frm.Pic1_KeyDown(arrows[(t / 900) % 4], 0);
+        if (t % 900 == 0) frm.Pic1_KeyDown(kArrows[(t / 900) % 4], 0);
         frm.advance(30);
     }
+}
+
+// One 30 ms step of play, a turn every 30 steps; when a game ends, a new one in full swing, set
+// up outside the timing.
+void playStep(benchmark::State& state, Frmhw& frm, int& step) {
+    if (++step % 30 == 0) frm.Pic1_KeyDown(kArrows[(step / 30) % 4], 0);
+    if (frm.Cmdnew.visible) {
+        state.PauseTiming();
+        frm.Cmdnew_Click();
+        playUntilAllMonstersAreOut(frm);
+        state.ResumeTiming();
+    }
+    frm.advance(30);
 }
 
 void BM_PaintFullFrame(benchmark::State& state) {
@@ -62,17 +77,9 @@ void BM_AdvanceAndDiff(benchmark::State& state) {
     Frmhw& frm = window.model();
     playUntilAllMonstersAreOut(frm);
     window.refresh();
-    const int arrows[] = {37, 40, 39, 38};
     int step = 0;
     for (auto _ : state) {
-        if (++step % 30 == 0) frm.Pic1_KeyDown(arrows[(step / 30) % 4], 0);
-        if (frm.Cmdnew.visible) {
-            state.PauseTiming();
-            frm.Cmdnew_Click();
-            playUntilAllMonstersAreOut(frm);
-            state.ResumeTiming();
-        }
-        frm.advance(30);
+        playStep(state, frm, step);
         benchmark::DoNotOptimize(window.refresh());
     }
 }
@@ -95,18 +102,10 @@ void BM_AdvanceDiffAndRepaint(benchmark::State& state) {
     BoardView& board = window.board();
     QImage screen(board.size(), QImage::Format_RGB32);
     board.render(&screen);
-    const int arrows[] = {37, 40, 39, 38};
     int step = 0;
     std::int64_t pixels = 0, rects = 0;
     for (auto _ : state) {
-        if (++step % 30 == 0) frm.Pic1_KeyDown(arrows[(step / 30) % 4], 0);
-        if (frm.Cmdnew.visible) {
-            state.PauseTiming();
-            frm.Cmdnew_Click();
-            playUntilAllMonstersAreOut(frm);
-            state.ResumeTiming();
-        }
-        frm.advance(30);
+        playStep(state, frm, step);
         const QRegion dirty = window.refresh();
         if (!dirty.isEmpty()) board.render(&screen, dirty.boundingRect().topLeft(), dirty);
         for (const QRect& r : dirty) pixels += std::int64_t{r.width()} * r.height();

@@ -28,14 +28,15 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tests", "qt"))
+                                "tests", "kit"))
 
+from xgame import (PAUSED_LABEL, QUIT_BUTTON, button_face, is_magenta, is_orange,  # noqa: E402
+                   xdotool)
+from desktop import Desktop, start_shown  # noqa: E402
 import xgame  # noqa: E402
 
 xgame.SCREEN = (1920, 1080)
 
-from real_window_comfort import (PAUSED_LABEL, QUIT_BUTTON, Desktop, button_face,  # noqa: E402
-                                 is_magenta, is_orange, start_shown, xdotool)
 from proc_counts import cpu_ns, scaled, wakeups  # noqa: E402
 
 

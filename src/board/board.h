@@ -22,6 +22,9 @@ enum : std::uint8_t { kRight = 1, kDown = 2, kLeft = 4, kUp = 8 };
 constexpr std::uint8_t dirBit(int code) {
     return code >= 1 && code <= 4 ? static_cast<std::uint8_t>(1u << (code - 1)) : 0;
 }
+static_assert(dirBit(1) == kRight && dirBit(2) == kDown && dirBit(3) == kLeft && dirBit(4) == kUp);
+static_assert(dirBit(0) == 0 && dirBit(5) == 0 && dirBit(-1) == 0,
+              "a code of no direction is none");
 constexpr std::uint8_t kRL = kRight | kLeft;
 constexpr std::uint8_t kDU = kDown | kUp;
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/frmhw.h"
+#include "core/registry.h"
 
 namespace spookwick {
 
@@ -140,7 +141,7 @@ inline constexpr std::tuple kDisplayObjects{
 // Calls f(entry) for every entry, in registry order.
 template <typename F>
 constexpr void forEachDisplayEntry(F&& f) {
-    std::apply([&](const auto&... entry) { (f(entry), ...); }, kDisplayObjects);
+    forEachEntry(kDisplayObjects, f);
 }
 
 // Calls f(item) for the one object or for each object of an indexed group.
@@ -165,19 +166,6 @@ constexpr std::size_t countItems() {
     return n;
 }
 
-constexpr bool namesAreUnique() {
-    bool unique = true;
-    std::size_t i = 0;
-    forEachDisplayEntry([&](const auto& a) {
-        std::size_t j = 0;
-        forEachDisplayEntry([&](const auto& b) {
-            if (j++ > i && a.name == b.name) unique = false;
-        });
-        ++i;
-    });
-    return unique;
-}
-
 }  // namespace display_registry
 
 // The window as it is laid out has this many display objects of each kind. A test
@@ -188,6 +176,6 @@ static_assert(display_registry::countItems<Label>() == 12 + 9 + 36 + 6);
 static_assert(display_registry::countItems<Line>() == 149 + 12 + 3 + 4 + 9);
 static_assert(display_registry::countItems<Button>() == 3);
 static_assert(display_registry::countItems<KeyTarget>() == 1);
-static_assert(display_registry::namesAreUnique());
+static_assert(eachEntryOnce(kDisplayObjects), "every display object entered once");
 
 }  // namespace spookwick

@@ -1,7 +1,9 @@
 #pragma once
-// The game window's model: the game state, every display object, the 22 timers, the random source,
-// and the handlers and routines that make up the game. The view (src/qt) only reads the
-// display objects and calls the handlers; a test drives the same surface with virtual time.
+// The game window's model, Frmhw: the game state, every display object, the 22 timers and the
+// random source, with the handlers and routines that make up the game, each declared under the
+// file that defines it (core, maze, encounters, objects, layout). The shared session
+// (src/frontend) drives it for both front-ends, which paint its display objects; a test drives
+// the same surface with virtual time. Nothing here knows of Qt, the page or the wall clock.
 
 #include <array>
 #include <cstdint>
@@ -161,6 +163,13 @@ private:
 
     // --- core/game_flow.cpp ---------------------------------------------------------------------
     void moveToPenSpot(int monster);
+
+    // --- maze/roaming.cpp -----------------------------------------------------------------------
+    void turnAtJunction(int entity);  // a random open direction, at a junction
+    void spotlightPass();             // the Spot light's zones act on the monsters in them
+    void stepOn(int entity);          // one step in the entity's direction
+    void showRoamers();               // the monsters' and the mover's sprites where they now are
+    void setRoamingSpeeds();  // slow-down counters, and the speeds of monsters on candy places
 
     // --- maze/pen.cpp ---------------------------------------------------------------------------
     void monsterWalkStep(int monster);

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <string_view>
 #include <tuple>
-#include <type_traits>
 
 #include "core/game_state.h"
+#include "core/registry.h"
 
 namespace spookwick {
 
@@ -46,7 +46,7 @@ inline constexpr std::size_t kStateFieldCount = std::tuple_size_v<decltype(kStat
 // Calls f(field) for every field, in registry order.
 template <typename F>
 constexpr void forEachStateField(F&& f) {
-    std::apply([&](const auto&... field) { (f(field), ...); }, kStateFields);
+    forEachEntry(kStateFields, f);
 }
 
 namespace state_fields_detail {
@@ -68,28 +68,10 @@ constexpr std::size_t fieldCount() {
     }
 }
 
-// No field entered twice, under its name or its member.
-constexpr bool eachOnce() {
-    bool once = true;
-    std::size_t i = 0;
-    forEachStateField([&](const auto& a) {
-        std::size_t j = 0;
-        forEachStateField([&](const auto& b) {
-            if (j++ <= i) return;
-            if (a.name == b.name) once = false;
-            if constexpr (std::is_same_v<decltype(a.member), decltype(b.member)>) {
-                if (a.member == b.member) once = false;
-            }
-        });
-        ++i;
-    });
-    return once;
-}
-
 }  // namespace state_fields_detail
 
 static_assert(state_fields_detail::fieldCount<GameState>() == kStateFieldCount,
               "every field of GameState is entered in kStateFields (core/state_fields.h)");
-static_assert(state_fields_detail::eachOnce(), "every field entered once");
+static_assert(eachEntryOnce(kStateFields), "every field entered once");
 
 }  // namespace spookwick

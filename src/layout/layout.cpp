@@ -25,7 +25,7 @@ constexpr const char* kObjectNames[9] = {"Gun",         "Knife",        "Candle"
 // The digit the legend shows for object `object` against monster `monster`: the table of effects,
 // numbered as the legend's key, in every cell but one. The legend has always shown the Dog killing
 // the balloon, where the Dog only slows it down; the window keeps the digit it has always shown.
-constexpr int legendDigit(int object, int monster) {
+constexpr int legendCellDigit(int object, int monster) {
     if (object == kDog && monster == 1) return static_cast<int>(Effect::Kill);
     return static_cast<int>(effectOf(object, monster));
 }
@@ -59,30 +59,30 @@ Line line(int x1, int y1, int x2, int y2, bool visible, Rgb c, int width) {
     return Line{x1, y1, x2, y2, visible, c, width};
 }
 
-}  // namespace
-
-void Frmhw::buildLayout() {
-    Frmhw& f = *this;
+// Every sprite loads its own picture, in the registry's order, which numbers the handles. The
+// hidden picture holders and the legend's pictures are the sources of every other look; the maze
+// sprites hidden at load have their pictures replaced before they are first shown.
+void loadPictures(Frmhw& f) {
     Loader pictures;
-
-    // Every sprite loads its own picture, in the registry's order, which numbers the handles. The
-    // hidden picture holders and the legend's pictures are the sources of every other look; the
-    // maze sprites hidden at load have their pictures replaced before they are first shown.
     forEachDisplayEntry([&](const auto& entry) {
         forEachItem(f.*entry.member, [&](auto& item) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(item)>, Sprite>)
                 item.picture = pictures.load(entry.art);
         });
     });
+}
 
-    // The legend's heads of the monster columns and pictures of the object rows.
+// The legend's heads of the monster columns and pictures of the object rows.
+void placeLegendPictures(Frmhw& f) {
     Sprite* heads[] = {&f.Imgpallo1, &f.Imgkurp1, &f.Imgpiraatti1, &f.Imghaamu1};
     for (int c = 0; c < 4; ++c) place(*heads[c], 15840 + 600 * c, 840, true);
     Sprite* rows[] = {&f.Imgase,  &f.Imgpuuk, &f.Imgkynt, &f.Imgtask,
                       &f.Imgtuul, &f.Imgkark, &f.Imgkoir, &f.Imgener};
     for (int i = 0; i < 8; ++i) place(*rows[i], 15240, 1440 + 600 * i, true);
+}
 
-    // Maze sprites.
+// The boy, the monsters in the pen, the offer, the mover, the candies and the two switches.
+void placeMazeSprites(Frmhw& f) {
     place(f.Imgplayer, board::kPlayerStart.x, board::kPlayerStart.y, false);
     Sprite* monsters[] = {&f.Imgvih1, &f.Imgvih2, &f.Imgvih3, &f.Imgvih4};
     for (int m = 0; m < 4; ++m)
@@ -95,8 +95,10 @@ void Frmhw::buildLayout() {
     }
     place(f.Imgkytkina, board::kLeftSwitch.x, board::kLeftSwitch.y, true);
     place(f.Imgkytkinb, board::kRightSwitch.x, board::kRightSwitch.y, true);
+}
 
-    // Lines: walls, title banner, legend grid.
+// Line1: the walls, the title banner and the legend's grid, all orange.
+void layWallsBannerAndGrid(Frmhw& f) {
     for (const board::Wall& w : board::kWalls)
         f.Line1[w.line] = line(w.x1, w.y1, w.x2, w.y2, true, colour::orange, 5);
     for (int i = 0; i < 54; ++i) {
@@ -108,8 +110,11 @@ void Frmhw::buildLayout() {
         f.Line1[g++] = line(x, 1320, x, 6720, true, colour::orange, 5);
     for (int y = 1320; y <= 6720; y += 600)
         f.Line1[g++] = line(15720, y, 18120, y, true, colour::orange, 5);
+}
 
-    // The Spot light's beams: four fans hanging from y 4080 to y 4440.
+// The Spot light's beams (four fans hanging from y 4080 to y 4440), the legend's Spot light, the
+// weak markers over the monster columns and the objects' countdown bars.
+void layBeamsMarkersAndBars(Frmhw& f) {
     const int fanTops[4] = {2040, 2640, 11640, 12240};
     const int fanEnds[4][3] = {
         {2160, 2040, 1920}, {2760, 2520, 2640}, {11760, 11520, 11640}, {12360, 12120, 12240}};
@@ -125,11 +130,14 @@ void Frmhw::buildLayout() {
     for (int i = 0; i < 9; ++i)
         f.Linetime[i] = line(board::kBarStart, 1800 + 600 * i, board::kBarFull, 1800 + 600 * i,
                              false, colour::green, 5);
+}
 
-    // Labels.
+// The version, the countdown digit, "Game over!", the status row and the pause labels.
+void layStatusLabels(Frmhw& f) {
     using colour::orange;
     f.Lblver =
         label("Ver. 1.01", box(12600, 960, 1575, 255, orange, "Arial", 12, true, Align::Left));
+    f.Lblver.visible = true;
     f.Lblready = label(
         "3", box(6960, 5160, 375, 495, colour::green, "Arial Black", 15.75, true, Align::Centre));
     f.Lblgameover = label("Game over!", box(5760, 4680, 2775, 375, colour::yellow, "Arial Black",
@@ -150,10 +158,13 @@ void Frmhw::buildLayout() {
                                        14.25, true, Align::Left, orange));
     f.Lblpause = label("PAUSE = F12",
                        box(16200, 8400, 1935, 375, orange, "Arial Black", 12, true, Align::Centre));
+}
+
+// The legend's heading, the objects' names, the digit in each cell and the key to the digits.
+void layLegendLabels(Frmhw& f) {
     f.Lblobjects = label("Objects:", box(15720, 120, 2415, 375, colour::defaultText, "Arial Black",
-                                         12, true, Align::Centre, orange));
+                                         12, true, Align::Centre, colour::orange));
     f.Lblobjects.visible = true;
-    f.Lblver.visible = true;
     for (int i = 0; i < 9; ++i) {
         f.Lblots[i] = label(kObjectNames[i], box(14160, 1560 + 600 * i, 975, 255, colour::lightGrey,
                                                  "Arial", kDefaultPoints, false, Align::Right));
@@ -161,7 +172,7 @@ void Frmhw::buildLayout() {
     }
     for (int r = 0; r < kObjects; ++r) {
         for (int c = 0; c < 4; ++c) {
-            const int digit = legendDigit(r + 1, c + 1);
+            const int digit = legendCellDigit(r + 1, c + 1);
             Label& l = f.Lblnum1[4 * r + c];
             l = label("", box(15840 + 600 * c, 1440 + 600 * r, 375, 375, kDigitColour[digit],
                               "Arial Black", 12, true, Align::Centre));
@@ -178,18 +189,36 @@ void Frmhw::buildLayout() {
                                           "Arial", kDefaultPoints, false, Align::Left));
         keys[k]->visible = true;
     }
+}
 
-    // Buttons and the key target.
+// The three buttons and the key target.
+void layButtons(Frmhw& f) {
     f.Cmdstart = Button{"&Start", true, 5760, 4680, 2775, 495, colour::green};
     f.Cmdnew = Button{"&New game", false, 12120, 8880, 1215, 435, colour::yellow};
     f.Cmdquit = Button{"&Quit", false, 13440, 8880, 615, 255, colour::magenta};
     f.Pic1 = KeyTarget{false, 15840, 8520, 255, 255};
+}
 
-    // Timers, as the timer table gives them: only the noise timer runs from the start.
+// The timers, as the timer table gives them: only the noise timer runs from the start.
+void setTimers(Frmhw& f) {
     for (int slot = 0; slot < Scheduler::kTimers; ++slot) {
         const TimerRow& row = kTimerTable[static_cast<std::size_t>(slot)];
         f.timerAt(slot) = Timer{row.interval, row.startsEnabled};
     }
+}
+
+}  // namespace
+
+void Frmhw::buildLayout() {
+    loadPictures(*this);
+    placeLegendPictures(*this);
+    placeMazeSprites(*this);
+    layWallsBannerAndGrid(*this);
+    layBeamsMarkersAndBars(*this);
+    layStatusLabels(*this);
+    layLegendLabels(*this);
+    layButtons(*this);
+    setTimers(*this);
 }
 
 }  // namespace spookwick

@@ -26,47 +26,59 @@ bool inSpotlightZone(int x, int y) {
 
 }  // namespace
 
+// Every entity in turn: a turn at a junction, the Spot light's pass, the step. The pass runs at
+// each of the eleven turns, so a monster that steps into a zone is caught in the same tick.
 void Frmhw::vliike() {
     for (int e = 0; e <= 10; ++e) {
-        if (gs.entalive[e] == 1) {
-            const std::uint8_t open = board::junctionAt(gs.entx[e], gs.enty[e]);
-            if (open != 0) {
-                int codes[4];
-                int n = 0;
-                for (int code = 1; code <= 4; ++code)
-                    if (open & board::dirBit(code)) codes[n++] = code;
-                gs.entdir[e] = static_cast<std::int16_t>(codes[draw(random, n)]);
-            }
-        }
-        if (gs.itemno == kSpotLight) {
-            for (int m = 0; m < 4; ++m) {
-                if (gs.entalive[m] != 1 || !inSpotlightZone(gs.entx[m], gs.enty[m])) continue;
-                switch (effectOf(kSpotLight, m + 1)) {
-                    case Effect::Slow:  // unlike a mover's, at once
-                        gs.entspeed[m] = 30;
-                        gs.slowtick[m] = 1;
-                        break;
-                    case Effect::Weaken: monsterWeaken(m); break;
-                    case Effect::Kill: monsterDeath(m); break;
-                    case Effect::KillWhenWeak:
-                        if (Line5[m].visible) monsterDeath(m);
-                        break;
-                    case Effect::Faster:
-                    case Effect::None: break;
-                }
-            }
-        }
-        if (gs.entalive[e] == 1) {
-            const std::int16_t step = gs.entspeed[e];
-            switch (gs.entdir[e]) {
-                case 1: gs.entx[e] += step; break;
-                case 2: gs.enty[e] += step; break;
-                case 3: gs.entx[e] -= step; break;
-                case 4: gs.enty[e] -= step; break;
-                default: break;
-            }
+        if (gs.entalive[e] == 1) turnAtJunction(e);
+        if (gs.itemno == kSpotLight) spotlightPass();
+        if (gs.entalive[e] == 1) stepOn(e);
+    }
+    showRoamers();
+    setRoamingSpeeds();
+}
+
+void Frmhw::turnAtJunction(int e) {
+    const std::uint8_t open = board::junctionAt(gs.entx[e], gs.enty[e]);
+    if (open == 0) return;
+    int codes[4];
+    int n = 0;
+    for (int code = 1; code <= 4; ++code)
+        if (open & board::dirBit(code)) codes[n++] = code;
+    gs.entdir[e] = static_cast<std::int16_t>(codes[draw(random, n)]);
+}
+
+void Frmhw::spotlightPass() {
+    for (int m = 0; m < 4; ++m) {
+        if (gs.entalive[m] != 1 || !inSpotlightZone(gs.entx[m], gs.enty[m])) continue;
+        switch (effectOf(kSpotLight, m + 1)) {
+            case Effect::Slow:  // unlike a mover's, at once
+                gs.entspeed[m] = 30;
+                gs.slowtick[m] = 1;
+                break;
+            case Effect::Weaken: monsterWeaken(m); break;
+            case Effect::Kill: monsterDeath(m); break;
+            case Effect::KillWhenWeak:
+                if (Line5[m].visible) monsterDeath(m);
+                break;
+            case Effect::Faster:
+            case Effect::None: break;
         }
     }
+}
+
+void Frmhw::stepOn(int e) {
+    const std::int16_t step = gs.entspeed[e];
+    switch (gs.entdir[e]) {
+        case 1: gs.entx[e] += step; break;
+        case 2: gs.enty[e] += step; break;
+        case 3: gs.entx[e] -= step; break;
+        case 4: gs.enty[e] -= step; break;
+        default: break;
+    }
+}
+
+void Frmhw::showRoamers() {
     for (int m = 0; m < 4; ++m) {
         Sprite& s = this->*kMonsters[m].sprite;
         s.left = gs.entx[m];
@@ -78,6 +90,9 @@ void Frmhw::vliike() {
             Imgmover.top = gs.enty[k];
         }
     }
+}
+
+void Frmhw::setRoamingSpeeds() {
     for (int m = 0; m < 4; ++m)
         if (gs.slowtick[m] < 1001) ++gs.slowtick[m];
     for (int m = 0; m < 4; ++m) {

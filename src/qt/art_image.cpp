@@ -18,10 +18,6 @@ QImage artImage(Art art) {
     return image;
 }
 
-QImage scaledArt(Art art, int size) {
-    return artImage(art).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
 QImage iconImage(int size) {
     int drawn = kIconSizes[0];
     for (int s : kIconSizes) {

@@ -1,5 +1,5 @@
 #pragma once
-// The game's pixel art as Qt images.
+// The game's pixel art as Qt images: each picture at its own 25 x 25 pixels, and the window icon.
 
 #include <QImage>
 
@@ -9,9 +9,6 @@ namespace spookwick {
 
 // The 25 x 25 picture of `art`.
 QImage artImage(Art art);
-
-// The picture of `art` scaled to size x size by repeating pixels (nearest neighbour).
-QImage scaledArt(Art art, int size);
 
 // The window icon at size x size on a transparent background: one of the moons drawn for a size
 // of its own, enlarged by a whole number of times and centred. The most detailed drawing that

@@ -45,6 +45,12 @@ CueSnapshot CueWatcher::snapshot(const Frmhw& frm) const {
 }
 
 void CueWatcher::compare(const CueSnapshot& b, const CueSnapshot& a, std::vector<Cue>& out) const {
+    lifeCues(b, a, out);
+    playCues(b, a, out);
+    boyCues(b, a, out);
+}
+
+void CueWatcher::lifeCues(const CueSnapshot& b, const CueSnapshot& a, std::vector<Cue>& out) {
     if (!b.paused && a.paused) out.push_back(Cue::Pause);
     if (b.paused && !a.paused && !a.gameOver) out.push_back(Cue::Resume);
 
@@ -58,7 +64,9 @@ void CueWatcher::compare(const CueSnapshot& b, const CueSnapshot& a, std::vector
     for (int m = 0; m < 4; ++m) {
         if (!b.roaming[m] && a.roaming[m]) out.push_back(Cue::MonsterOut);
     }
+}
 
+void CueWatcher::playCues(const CueSnapshot& b, const CueSnapshot& a, std::vector<Cue>& out) const {
     // The score grows by one a candy and by a monster's points for its kill.
     int killPoints = 0;
     std::array<bool, 4> killed{};
@@ -86,7 +94,9 @@ void CueWatcher::compare(const CueSnapshot& b, const CueSnapshot& a, std::vector
         out.push_back(Cue::ObjectTick);
     // New game clears an object left in use by the game before; that end is not heard.
     if (b.itemactive != 0 && a.itemactive == 0 && !b.gameOver) out.push_back(Cue::ObjectEnd);
+}
 
+void CueWatcher::boyCues(const CueSnapshot& b, const CueSnapshot& a, std::vector<Cue>& out) const {
     if (a.player == caught_ && b.player != caught_) out.push_back(Cue::Caught);
     const bool backBefore = b.player == back_ && b.playerVisible;
     const bool backAfter = a.player == back_ && a.playerVisible;

@@ -1,7 +1,9 @@
 #pragma once
-// The moments a player hears, named from what the game shows: after every event (a tick, a key, a
-// click) the view takes a small snapshot of the model and compares it with the one taken after the
-// event before. Nothing here changes the game; a game plays the same with or without it.
+// The cues: the moments a player hears, named from what the game shows, with their names, and the
+// watcher that finds them. After every event (a tick, a key, a click) the shared session
+// (src/frontend) has the watcher take a small snapshot of the model and compare it with the one
+// taken after the event before; which sound each cue makes is sound/cue_sounds.h's. Nothing here
+// changes the game; a game plays the same with or without it.
 
 #include <array>
 #include <cstdint>
@@ -80,6 +82,13 @@ public:
     void afterEvent(const Frmhw& frm, std::vector<Cue>& out);
 
 private:
+    // The parts of compare(), in its order: pause, countdown and the pen; candies, objects,
+    // weakening and kills; the boy and the end of the game.
+    static void lifeCues(const CueSnapshot& before, const CueSnapshot& after,
+                         std::vector<Cue>& out);
+    void playCues(const CueSnapshot& before, const CueSnapshot& after, std::vector<Cue>& out) const;
+    void boyCues(const CueSnapshot& before, const CueSnapshot& after, std::vector<Cue>& out) const;
+
     std::array<std::uint16_t, 4> dying_{};  // each monster's first death picture
     std::uint16_t caught_ = 0;              // the boy's first death picture
     std::uint16_t back_ = 0;                // the boy's picture when he comes back

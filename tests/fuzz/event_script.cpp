@@ -5,8 +5,8 @@
 #include "core/frmhw.h"
 #include "vocab/key_codes.h"
 #include "vocab/random_source.h"
-#include "tools/invariants.h"
-#include "tools/state_hash.h"
+#include "kit/invariants.h"
+#include "kit/state_hash.h"
 
 namespace spookwick::fuzz {
 
@@ -14,25 +14,48 @@ namespace {
 
 int waitMs(int arg) { return arg < 128 ? 10 * arg : 1280 + 40 * (arg - 128); }
 
-std::string describe(int op, int arg) {
+// One event of the script, decoded from its two bytes.
+struct Step {
+    enum Kind { Key, Wait, Start, NewGame, Quit } kind;
+    int value = 0;  // the key code, or the wait in ms
+    int shift = 0;
+};
+
+Step decode(int op, int arg) {
+    const int shift = op >> 6;
     switch (op & 0x0F) {
         case 0:
         case 1:
         case 2:
         case 3:
         case 4:
-        case 5: return "arrow " + std::to_string(key::left + (arg & 3));
+        case 5: return {Step::Key, key::left + (arg & 3), shift};
         case 6:
         case 7:
         case 8:
-        case 9: return "wait " + std::to_string(waitMs(arg)) + " ms";
-        case 10: return "F12";
-        case 11: return "key " + std::to_string(arg);
-        case 12: return "click Start";
-        case 13: return "click New game";
-        case 14: return arg >= 0xF0 ? "click Quit" : "wait " + std::to_string(arg) + " ms";
-        default: return "wait " + std::to_string(arg) + " ms";
+        case 9: return {Step::Wait, waitMs(arg)};
+        case 10: return {Step::Key, key::f12, shift};
+        case 11: return {Step::Key, arg, shift};
+        case 12: return {Step::Start};
+        case 13: return {Step::NewGame};
+        case 14: return arg >= 0xF0 ? Step{Step::Quit} : Step{Step::Wait, arg};
+        default: return {Step::Wait, arg};
     }
+}
+
+std::string describe(const Step& step) {
+    switch (step.kind) {
+        case Step::Key:
+            if (step.value == key::f12) return "F12";
+            if (step.value >= key::left && step.value <= key::down)
+                return "arrow " + std::to_string(step.value);
+            return "key " + std::to_string(step.value);
+        case Step::Wait: return "wait " + std::to_string(step.value) + " ms";
+        case Step::Start: return "click Start";
+        case Step::NewGame: return "click New game";
+        case Step::Quit: return "click Quit";
+    }
+    return "?";
 }
 
 }  // namespace
@@ -49,7 +72,7 @@ Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool loo
     Outcome out;
 
     std::size_t event = 0;
-    int op = 0, arg = 0;
+    Step step{Step::Wait};
     bool scripted = false;  // the script's own events have begun
     auto checked = [&] {
         if (checks == Checks::None) return true;
@@ -57,7 +80,7 @@ Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool loo
         const std::vector<std::string> broken = checker.check(frm);
         if (broken.empty()) return true;
         const std::string what = scripted
-                                     ? "event " + std::to_string(event) + " (" + describe(op, arg) +
+                                     ? "event " + std::to_string(event) + " (" + describe(step) +
                                            " at byte " + std::to_string(4 + 2 * event) + ")"
                                      : std::string("the opening");
         out.failure = "seed " + std::to_string(seed) + ", " + what +
@@ -79,29 +102,14 @@ Outcome play(const std::uint8_t* data, std::size_t size, Checks checks, bool loo
     }
     for (std::size_t at = 4; at + 1 < size && frm.now() <= kMaxMs; at += 2, ++event) {
         scripted = true;
-        op = data[at];
-        arg = data[at + 1];
+        step = decode(data[at], data[at + 1]);
         bool ok = true;
-        switch (op & 0x0F) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 5: frm.Pic1_KeyDown(key::left + (arg & 3), op >> 6); break;
-            case 6:
-            case 7:
-            case 8:
-            case 9: ok = wait(waitMs(arg)); break;
-            case 10: frm.Pic1_KeyDown(key::f12, op >> 6); break;
-            case 11: frm.Pic1_KeyDown(arg, op >> 6); break;
-            case 12: frm.Cmdstart_Click(); break;
-            case 13: frm.Cmdnew_Click(); break;
-            case 14:
-                if (arg >= 0xF0) frm.Cmdquit_Click();
-                else ok = wait(arg);
-                break;
-            default: ok = wait(arg); break;
+        switch (step.kind) {
+            case Step::Key: frm.Pic1_KeyDown(step.value, step.shift); break;
+            case Step::Wait: ok = wait(step.value); break;
+            case Step::Start: frm.Cmdstart_Click(); break;
+            case Step::NewGame: frm.Cmdnew_Click(); break;
+            case Step::Quit: frm.Cmdquit_Click(); break;
         }
         if (looks) frm.advance(0);
         if (!ok || !checked()) break;

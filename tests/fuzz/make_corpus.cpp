@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "core/frmhw.h"
 #include "fuzz/event_script.h"
-#include "tools/player_bot.h"
+#include "kit/player_bot.h"
 #include "vocab/key_codes.h"
 #include "vocab/random_source.h"
 
@@ -23,6 +25,26 @@ void save(const std::filesystem::path& dir, const std::string& name, const Scrip
     std::ofstream out(dir / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(w.bytes().data()),
               static_cast<std::streamsize>(w.bytes().size()));
+}
+
+// A hand-made script in words: "start", "quit", "new", an arrow ("left", "up", "right", "down"),
+// "f12", or a number of ms to wait.
+ScriptWriter written(std::uint32_t seed, const std::string& words) {
+    ScriptWriter w(seed);
+    std::istringstream in(words);
+    const std::map<std::string, int> keys = {{"left", key::left},
+                                             {"up", key::up},
+                                             {"right", key::right},
+                                             {"down", key::down},
+                                             {"f12", key::f12}};
+    for (std::string word; in >> word;) {
+        if (word == "start") w.start();
+        else if (word == "quit") w.quit();
+        else if (word == "new") w.newGame();
+        else if (keys.count(word)) w.key(keys.at(word));
+        else w.wait(std::stoll(word));
+    }
+    return w;
 }
 
 // Person-like play on the game of `seed`, written down event by event until the fuzzer's limit.
@@ -64,40 +86,14 @@ int main(int argc, char** argv) {
         ++files;
     };
 
-    constexpr std::uint32_t kBeforeStart =
-        0x8000'0000u;  // the seed bit that keeps the window before Start
-    {                  // Nothing but a seed: the window before Start.
-        ScriptWriter w(kBeforeStart | 1);
-        w.wait(5'000);
-        put("edge-before-start", w);
-    }
-    {  // Keys and a Quit before Start do nothing; Start, Quit in the countdown, New game, Start.
-        ScriptWriter w(kBeforeStart | 2);
-        w.key(key::right);
-        w.key(key::f12);
-        w.quit();
-        w.start();
-        w.wait(1'500);
-        w.quit();
-        w.newGame();
-        w.start();
-        w.wait(3'000);
-        w.key(key::left);
-        w.wait(2'000);
-        put("edge-quit-in-countdown", w);
-    }
-    {  // Quit in the countdown, New game and Start at one instant; then play.
-        ScriptWriter w(6);
-        w.start();
-        w.wait(500);
-        w.quit();
-        w.newGame();
-        w.start();
-        w.wait(3'500);
-        w.key(key::up);
-        w.wait(4'000);
-        put("edge-restart-at-once", w);
-    }
+    constexpr std::uint32_t kBeforeStart = 0x8000'0000u;  // the seed bit: the window before Start
+    // Nothing but a seed: the window before Start.
+    put("edge-before-start", written(kBeforeStart | 1, "5000"));
+    // Keys and a Quit before Start do nothing; Start, Quit in the countdown, New game, Start.
+    put("edge-quit-in-countdown",
+        written(kBeforeStart | 2, "right f12 quit start 1500 quit new start 3000 left 2000"));
+    // Quit in the countdown, New game and Start at one instant; then play.
+    put("edge-restart-at-once", written(6, "start 500 quit new start 3500 up 4000"));
     {  // Pause and resume again and again, with keys in between.
         ScriptWriter w(3);
         w.start();
@@ -113,27 +109,12 @@ int main(int argc, char** argv) {
         w.wait(5'000);
         put("edge-pause-spam", w);
     }
-    {  // The boy stands on the start spot while the monsters come out.
-        ScriptWriter w(4);
-        w.start();
-        w.wait(14'000);
-        put("edge-standing", w);
-    }
-    {  // Two short games back to back.
-        ScriptWriter w(5);
-        for (int game = 0; game < 2; ++game) {
-            w.start();
-            w.wait(3'000 + 10 * game);
-            w.key(key::right);
-            w.wait(4'000);
-            w.key(key::down);
-            w.wait(4'000);
-            w.quit();
-            w.wait(500);
-            w.newGame();
-        }
-        put("edge-two-games", w);
-    }
+    // The boy stands on the start spot while the monsters come out.
+    put("edge-standing", written(4, "start 14000"));
+    // Two short games back to back.
+    put("edge-two-games", written(5,
+                                  "start 3000 right 4000 down 4000 quit 500 new "
+                                  "start 3010 right 4000 down 4000 quit 500 new"));
     for (std::uint32_t seed = 100; seed < 132; ++seed)
         put("play-" + std::to_string(seed), recorded(seed));
     std::printf("%d scripts written to %s\n", files, dir.string().c_str());

@@ -17,12 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 
-def free_x_display():
-    n = 1000
-    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-        n += 1
-    return n
+from checks import finish, free_x_display, keeps_running  # noqa: E402
 
 
 def platforms_dir():
@@ -121,24 +118,10 @@ def main():
         f.write('<?xml version="1.0"?>\n<fontconfig><cachedir>%s/cache</cachedir></fontconfig>\n'
                 % work)
     env = dict(base, QT_QPA_PLATFORM="offscreen", FONTCONFIG_FILE=conf, XDG_RUNTIME_DIR=runtime)
-    running = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               text=True)
-    time.sleep(2)
-    if running.poll() is not None:
-        problems.append("without any system font the game exited with status %d: %r" %
-                        (running.returncode, running.stderr.read()[-300:]))
-    else:
-        running.terminate()
-        running.wait(timeout=10)
-        print("ok   %-45s still running after 2 s" % "no system fonts at all")
+    keeps_running([game], env, "no system fonts at all", problems)
 
     shutil.rmtree(work, ignore_errors=True)
-    if problems:
-        for p in problems:
-            print("FAIL: " + p, file=sys.stderr)
-        return 1
-    print("PASS: every start without a window left with one line and status 1")
-    return 0
+    return finish(problems, "every start without a window left with one line and status 1")
 
 
 if __name__ == "__main__":

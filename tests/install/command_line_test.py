@@ -13,14 +13,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 
-def free_x_display():
-    n = 1000
-    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-        n += 1
-    return n
+from checks import finish, free_x_display, keeps_running  # noqa: E402
 
 
 def main():
@@ -125,24 +121,10 @@ def main():
 
     args = ["-platform", "offscreen", "-reverse", "-style", "Windows", "-qwindowgeometry",
             "400x300"]
-    running = subprocess.Popen([game, *args], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE, text=True)
-    time.sleep(2)
-    if running.poll() is not None:
-        problems.append("%s: exited with status %d: %r" % (" ".join(args), running.returncode,
-                                                           running.stderr.read()[-300:]))
-    else:
-        running.terminate()
-        running.wait(timeout=10)
-        print("ok   %-40s still running after 2 s, with no display" % " ".join(args[:2]))
+    keeps_running([game, *args], env, " ".join(args[:2]) + ", with no display", problems)
 
     shutil.rmtree(work, ignore_errors=True)
-    if problems:
-        for p in problems:
-            print("FAIL: " + p, file=sys.stderr)
-        return 1
-    print("PASS: the command line answers, refuses and hands Qt its options")
-    return 0
+    return finish(problems, "the command line answers, refuses and hands Qt its options")
 
 
 if __name__ == "__main__":

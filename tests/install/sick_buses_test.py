@@ -29,7 +29,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 from xgame import (BUS_LAUNCHER, CLIENT, SKIP, AccessibilityBuses, Failure, Grabber,  # noqa: E402
                    button_face, find_game_window, is_green, px, start_x_server, stop, xdotool)
 

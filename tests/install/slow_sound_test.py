@@ -19,10 +19,10 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 import subprocess  # noqa: E402
 
-from sound_test import Recorder, SoundServer  # noqa: E402
+from sound_server import Recorder, SoundServer  # noqa: E402
 from xgame import (CLIENT, SKIP, Failure, Grabber, button_face, check_tools, is_green,  # noqa: E402
                    px, start_x_server, stop, xdotool)
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "test_support.h"
-#include "tools/invariants.h"
+#include "kit/invariants.h"
 
 namespace spookwick {
 namespace {

@@ -1,5 +1,5 @@
 // Long play: seeded sessions of person-like play (the test kit's player bot), with every rule of
-// tools/invariants.h checked after every event and after every tick that can change what is seen.
+// kit/invariants.h checked after every event and after every tick that can change what is seen.
 // Built with AddressSanitizer, UBSan and LeakSanitizer, so a memory fault, undefined behaviour or a
 // leak anywhere in hours of play stops the run too.
 //
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "core/frmhw.h"
-#include "tools/invariants.h"
-#include "tools/player_bot.h"
+#include "kit/invariants.h"
+#include "kit/player_bot.h"
 #include "vocab/random_source.h"
 
 namespace spookwick::longplay {

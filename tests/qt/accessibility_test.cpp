@@ -13,13 +13,13 @@
 #include "qt/accessibility.h"
 #include "qt/game_window.h"
 #include "qt_app.h"
-#include "situations.h"
+#include "kit/moments.h"
 #include "vocab/key_codes.h"
 
 namespace spookwick {
 namespace {
 
-using testing::toPlay;
+using testkit::toPlay;
 
 struct Moment {
     const char* name;

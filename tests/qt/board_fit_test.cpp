@@ -50,5 +50,32 @@ TEST(BoardFitCovering, HoldsEveryBoxThatMeetsTheRectangle) {
     }
 }
 
+// At a whole scale the first test is exact: the box grown by one board pixel on each side, the
+// margin and no more; a rectangle of no pixels covers nothing.
+TEST(BoardFitCovering, AtAWholeScaleIsTheBoxAndOneBoardPixelAround) {
+    struct Case {
+        QSize size;
+        qreal ratio;
+    };
+    const Case cases[] = {{{1224, 632}, 1.0},
+                          {{1300, 700}, 1.0},
+                          {{2448, 1264}, 1.0},
+                          {{1224, 632}, 2.0},
+                          {{3800, 2000}, 1.0}};
+    const PixelBox boxes[] = {{0, 0, 1, 1}, {100, 40, 25, 25}, {1200, 600, 24, 32}, {-3, 5, 10, 1}};
+    for (const Case& c : cases) {
+        const BoardFit fit(c.size, c.ratio);
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " at "
+                                        << c.ratio << ", scale " << fit.scale());
+        ASSERT_TRUE(fit.wholeScale());
+        for (const PixelBox& box : boxes) {
+            const PixelBox grown{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+            EXPECT_EQ(fit.covering(fit.device(box)), grown);
+        }
+        EXPECT_TRUE(fit.covering(QRect()).empty());
+        EXPECT_TRUE(fit.covering(QRect(40, 40, 0, 20)).empty());
+    }
+}
+
 }  // namespace
 }  // namespace spookwick

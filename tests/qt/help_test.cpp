@@ -24,52 +24,22 @@
 #include "qt/game_window.h"
 #include "qt/help_window.h"
 #include "qt_app.h"
-#include "tools/player_bot.h"
-#include "tools/state_hash.h"
+#include "kit/player_bot.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
-#include "situations.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
 
-using testing::toPlay;
+using testkit::kMoments;
+using testkit::Moment;
 
 using testkit::Action;
 using testkit::deliver;
 using testkit::PlayerBot;
 using testkit::stateHash;
 using testkit::Temperament;
-
-struct Moment {
-    const char* name;
-    void (*reach)(Frmhw&);
-};
-
-const Moment kMoments[] = {
-    {"title", [](Frmhw&) {}},
-    {"countdown",
-     [](Frmhw& f) {
-         f.Cmdstart_Click();
-         f.advance(1500);
-     }},
-    {"play", toPlay},
-    {"paused",
-     [](Frmhw& f) {
-         toPlay(f);
-         f.Pic1_KeyDown(key::f12, 0);
-     }},
-    {"death",
-     [](Frmhw& f) {
-         toPlay(f);
-         f.pelaajakuolema();
-         f.advance(300);
-     }},
-    {"game over",
-     [](Frmhw& f) {
-         toPlay(f);
-         f.Cmdquit_Click();
-     }},
-};
 
 void showActive(QWidget& window) {
     window.show();
@@ -98,7 +68,7 @@ TEST_F(HelpTest, F1OpensPausingAsF12DoesAndEachClosingKeyClosesIt) {
         const bool pauses = reference.Pic1.enabled && reference.gs.gamestarted == 1;
         if (pauses) reference.Pic1_KeyDown(key::f12, 0);
         const std::uint64_t expected = stateHash(reference);
-        EXPECT_EQ(pauses, std::string(m.name) == "play");
+        EXPECT_EQ(pauses, m.pauses);
 
         for (const auto& [closer, closerName] : closers) {
             SCOPED_TRACE(std::string(m.name) + ", closed by " + closerName);
@@ -140,7 +110,7 @@ TEST_F(HelpTest, F1OpensPausingAsF12DoesAndEachClosingKeyClosesIt) {
 TEST_F(HelpTest, KeysStayWithTheHelpAndClosingGivesTheFocusBack) {
     GameWindow window(GameWindow::Clock::Manual, 53);
     Frmhw& frm = window.model();
-    toPlay(frm);
+    testkit::toPlay(frm);
     showActive(window);
     window.refresh();
     QWidget* keyTarget = window.findChild<QWidget*>(QStringLiteral("Pic1"));

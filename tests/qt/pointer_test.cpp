@@ -13,13 +13,14 @@
 #include "qt/game_window.h"
 #include "qt_app.h"
 #include "vocab/key_codes.h"
-#include "situations.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
 
 using testing::screenNamed;
-using testing::toPlay;
+using testkit::momentNamed;
+using testkit::toPlay;
 
 class PointerTest : public ::testing::Test {
 protected:
@@ -85,28 +86,12 @@ TEST_F(PointerTest, InPlayStillnessHidesThePointerAndMotionShowsIt) {
 // Off play, or out of full screen, nothing counts the pointer's stillness.
 TEST_F(PointerTest, ThePointerStaysOnTheStillScreensAndInAWindow) {
     struct Case {
-        const char* what;
-        void (*reach)(Frmhw&);
+        const char* moment;
         bool full;
     };
-    const Case cases[] = {
-        {"title", [](Frmhw&) {}, true},
-        {"paused",
-         [](Frmhw& f) {
-             toPlay(f);
-             f.Pic1_KeyDown(key::f12, 0);
-         },
-         true},
-        {"game over",
-         [](Frmhw& f) {
-             toPlay(f);
-             f.Cmdquit_Click();
-         },
-         true},
-        {"play in a window", toPlay, false},
-    };
+    const Case cases[] = {{"title", true}, {"paused", true}, {"game over", true}, {"play", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.moment) + (c.full ? ", full screen" : ", in a window"));
         GameWindow window(GameWindow::Clock::Manual, 62);
         if (c.full) {
             fullScreen(window);
@@ -114,7 +99,7 @@ TEST_F(PointerTest, ThePointerStaysOnTheStillScreensAndInAWindow) {
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         }
-        c.reach(window.model());
+        momentNamed(c.moment).reach(window.model());
         window.refresh();
         QTest::mouseMove(window.windowHandle(), QPoint(200, 200));
         EXPECT_FALSE(still(window)->isActive());

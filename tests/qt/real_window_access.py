@@ -36,10 +36,10 @@ except ImportError:
     print("SKIP: python3-pyatspi is not installed")
     sys.exit(77)
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 from xgame import (BUS_LAUNCHER, LIVES_VALUE, SCORE_VALUE, SKIP, AccessibilityBuses,  # noqa: E402
                    Failure, Game, check_tools)
-import real_window_games as games  # noqa: E402
+from play import EXIT_CELL, Play, Route, cell_of, stands_still, steer, twips  # noqa: E402
 
 TEXTS = ("Score", "Lives", "Hi-score", "Countdown", "Pause", "Game over")
 
@@ -146,7 +146,7 @@ def play(game):
 
     # The countdown: its digit shows, counts down one event a digit, and goes.
     began = time.monotonic()
-    p = games.Play(game)
+    p = Play(game)
     p.start()
     reader.pump(0.3)
     expect(problems, reader.inserted("Countdown", began) == ["2", "1"],
@@ -177,7 +177,7 @@ def play(game):
                 lambda: reader.text("Score") != "Score: 0", 10)
     first = reader.text("Score")
     print("the score's text after the first candy: %r" % first)
-    games.stands_still(p, 15)
+    stands_still(p, 15)
     reader.pump(0.5)
     score = reader.text("Score")
     on_screen = p.number(game.shot(), SCORE_VALUE)
@@ -211,17 +211,17 @@ def play(game):
     # may be caught on the way there instead).
     hunt = time.monotonic()
     if reader.text("Lives") == "Lives: 3":
-        route = games.Route()
-        exit_cell = games.cell_of(games.EXIT_CELL)
+        route = Route()
+        exit_cell = cell_of(EXIT_CELL)
         above = (exit_cell[0], exit_cell[1] - 1)
         for _ in range(3):
             if reader.text("Lives") != "Lives: 3":
                 break
-            if games.steer(p, route, above, time.monotonic() + 30) and \
-                    games.stands_still(p, 5) == games.twips(above):
+            if steer(p, route, above, time.monotonic() + 30) and \
+                    stands_still(p, 5) == twips(above):
                 game.key("Down")
                 break
-            games.stands_still(p, 10)
+            stands_still(p, 10)
         reader.wait("a monster to catch the boy", lambda: reader.text("Lives") != "Lives: 3",
                     150)
     lives = reader.text("Lives")

@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 import xgame  # noqa: E402
 from xgame import (CLIENT, SKIP, Failure, Game, Screenshot, button_face, check_tools,  # noqa: E402
                    is_green, is_magenta, px, start_x_server, stop, xdotool)

@@ -31,10 +31,10 @@ import termios
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 from xgame import (BUS_LAUNCHER, LIVES_VALUE, SCORE_VALUE, SKIP, AccessibilityBuses,  # noqa: E402
                    Failure, Game, Grabber, check_tools, find_game_window, start_x_server, stop)
-import real_window_games as games  # noqa: E402
+import play as games  # noqa: E402
 
 SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*(?:\{.*\})?\s*$")
 SCORE_PACE = 5.0  # the game speaks the score at most this often (s of game time)

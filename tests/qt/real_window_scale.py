@@ -14,7 +14,9 @@ import signal
 import sys
 import time
 
-from xgame import Failure, Game, check_tools, is_green, is_magenta, px
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
+
+from xgame import Failure, Game, check_tools, is_green, is_magenta, px  # noqa: E402
 
 SCALES = (0.5, 0.75)
 

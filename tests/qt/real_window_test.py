@@ -14,14 +14,14 @@ import sys
 import tempfile
 import time
 
-from xgame import (stop, CLIENT, SCREEN, SKIP, Screenshot, button_face, fail, find_game_window,
-                   is_green, is_magenta, not_black, px, shot_when, sprite_box, start_x_server,
-                   xdotool)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
+
+from xgame import (CLIENT, QUIT_BUTTON, SCREEN, SKIP, START_BUTTON, Screenshot,  # noqa: E402
+                   button_face, fail, find_game_window, is_green, is_magenta, not_black, shot_when,
+                   sprite_box, start_x_server, stop, xdotool)
 
 
 # Places in twips, as laid out by the game.
-START_BUTTON = (px(5760), px(4680), px(2775), px(495))
-QUIT_BUTTON = (px(13440), px(8880), px(615), px(255))
 BOY = sprite_box(6960, 7080)
 PEN = [sprite_box(x, 5280) for x in (5760, 6360, 7560, 8160)]
 CANDIES = [sprite_box(360, 1680), sprite_box(13560, 1680), sprite_box(360, 8280),

@@ -24,6 +24,7 @@
 #include "qt/board_view.h"
 #include "qt/game_window.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -186,8 +187,7 @@ TEST_F(ScaleTest, TheBoardScalesAsOnePictureBetweenBlackBars) {
         window.resize(c.size);
         showAndWait(window);
         Frmhw& frm = window.model();
-        frm.Cmdstart_Click();
-        frm.advance(3000);
+        testkit::startAndCountDown(frm);
         window.refresh();
         const QImage img = paintedAfresh(window);
         const BoardFit fit = window.board().fit();

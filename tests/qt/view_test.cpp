@@ -18,6 +18,7 @@
 #include "frontend/display_diff.h"
 #include "qt/game_window.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -47,8 +48,7 @@ protected:
 
     QImage grab() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
     void startAndCountDown() {
-        frm.Cmdstart_Click();
-        frm.advance(3000);
+        testkit::startAndCountDown(frm);
         window.refresh();
     }
     // The sprite's box in `image` shows exactly its picture, pixel for pixel.
@@ -285,8 +285,7 @@ TEST(WindowKeys, ArrowsAndF12AlwaysReachTheGameOtherKeysUnlessQtNeedsThem) {
         GameWindow window(GameWindow::Clock::Manual, 3);
         Frmhw& frm = window.model();
         window.show();
-        frm.Cmdstart_Click();
-        frm.advance(3000);
+        testkit::startAndCountDown(frm);
         window.refresh();
         ASSERT_TRUE(frm.Pic1.enabled);
         frm.Imgplayer.picture = frm.Imgpelaaja4.picture;  // any key-down puts back Imgpelaaja1
@@ -305,8 +304,7 @@ TEST(WindowKeys, F12PausesFromAButton) {
     GameWindow window(GameWindow::Clock::Manual, 4);
     Frmhw& frm = window.model();
     window.show();
-    frm.Cmdstart_Click();
-    frm.advance(3000);
+    testkit::startAndCountDown(frm);
     window.refresh();
     QWidget* quit = window.findChild<QWidget*>("Cmdquit");
     quit->setFocus();

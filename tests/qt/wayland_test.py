@@ -21,14 +21,15 @@ import sys
 import tempfile
 import time
 
-from xgame import (CLIENT, SKIP, DigitReader, Failure, Screenshot, button_face, check_tools, fail,
-                   is_green, is_magenta, label_box, px, sprite_box, start_x_server, stop, xdotool)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
+
+from xgame import (CLIENT, QUIT_BUTTON, SKIP, START_BUTTON, DigitReader, Failure,  # noqa: E402
+                   Screenshot, button_face, check_tools, fail, is_green, is_magenta, is_orange,
+                   label_box, px, sprite_box, start_x_server, stop, xdotool)
 
 APP_ID = "io.github.spookwick.Spookwick"
 OUTPUT = (1320, 760)  # weston's output, inside the X screen
 BACKGROUND = (0x20, 0x40, 0x60)
-START_BUTTON = (px(5760), px(4680), px(2775), px(495))
-QUIT_BUTTON = (px(13440), px(8880), px(615), px(255))
 BOY = sprite_box(6960, 7080)
 SCORE = label_box(3840, 8880, 1575, 375)
 PAUSED = label_box(14160, 8400, 1335, 375)
@@ -45,10 +46,6 @@ startup-animation=none
 close-animation=none
 focus-animation=none
 """ % BACKGROUND
-
-
-def is_orange(c):
-    return c[0] > 200 and 100 < c[1] < 160 and c[2] < 60
 
 
 def weston_window(display):

@@ -18,14 +18,17 @@
 
 #include "qt_app.h"
 #include "qt/game_window.h"
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
-#include "situations.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
 
-using testing::toPlay;
+using testkit::kMoments;
+using testkit::Moment;
+using testkit::momentNamed;
+using testkit::toPlay;
 
 using testkit::stateHash;
 
@@ -53,42 +56,6 @@ void key(GameWindow& w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
 void markKeys(Frmhw& frm) { frm.Imgplayer.picture = frm.Imgpelaaja4.picture; }
 
 // The moments of a game, reached with the window's clock stopped.
-struct Moment {
-    const char* name;
-    void (*reach)(Frmhw&);
-    bool pauses;  // F12 would pause now
-};
-
-const Moment kMoments[] = {
-    {"title", [](Frmhw&) {}, false},
-    {"countdown",
-     [](Frmhw& f) {
-         f.Cmdstart_Click();
-         f.advance(1500);
-     },
-     false},
-    {"play", toPlay, true},
-    {"paused",
-     [](Frmhw& f) {
-         toPlay(f);
-         f.Pic1_KeyDown(key::f12, 0);
-     },
-     false},
-    {"death",
-     [](Frmhw& f) {
-         toPlay(f);
-         f.pelaajakuolema();
-         f.advance(300);
-     },
-     false},
-    {"game over",
-     [](Frmhw& f) {
-         toPlay(f);
-         f.Cmdquit_Click();
-     },
-     false},
-};
-
 class ComfortTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::qtApp(); }
@@ -241,9 +208,7 @@ TEST_F(ComfortTest, APauseAskedForTooEarlyWaitsForPlay) {
             for (bool comeBack : {false, true}) {
                 SCOPED_TRACE(std::string(name) + (way == Way::Help ? ", F1" : ", another window") +
                              (comeBack ? ", back in time" : ", left alone"));
-                const Moment& m =
-                    *std::find_if(std::begin(kMoments), std::end(kMoments),
-                                  [&](const Moment& x) { return x.name == std::string(name); });
+                const Moment& m = momentNamed(name);
                 GameWindow window(GameWindow::Clock::Manual, 48);
                 Frmhw& frm = window.model();
                 m.reach(frm);
@@ -324,9 +289,9 @@ TEST_F(ComfortTest, AccessKeysWorkWhateverTheLayout) {
         quint32 scanCode, virtualKey;
         const char* pressed;  // nullptr: none
     };
-    const Moment& title = kMoments[0];
-    const Moment& play = kMoments[2];
-    const Moment& over = kMoments[5];
+    const Moment& title = momentNamed("title");
+    const Moment& play = momentNamed("play");
+    const Moment& over = momentNamed("game over");
     const Case cases[] = {
         {"Ы at S's place", &title, 0x042B, 39, 0x06F9, "Cmdstart"},
         {"Ы with the virtual key S", &title, 0x042B, 0, 'S', "Cmdstart"},

@@ -29,9 +29,9 @@
 #include "qt/board_view.h"
 #include "frontend/display_diff.h"
 #include "qt/game_window.h"
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
-#include "situations.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -125,6 +125,13 @@ public:
         button(*window, "Cmdstart")->click();
         return runUntil([this] { return frm().Tmr3.enabled; }, 10'000);
     }
+    // Play begun, the boy sent left, and `ms` of play on the wall clock; false if play never began.
+    bool startRunning(int ms) {
+        if (!startPlay()) return false;
+        pressKey(*window, Qt::Key_Left);
+        runFor(ms);
+        return true;
+    }
 
     QElapsedTimer real;
     std::unique_ptr<GameWindow> window;
@@ -194,9 +201,7 @@ TEST(WindowWallClock, F12PausesAndResumesExactlyTheTimersThatRan) {
     LiveGame g(12);
     ASSERT_NE(g.wake, nullptr);
     Frmhw& frm = g.frm();
-    ASSERT_TRUE(g.startPlay());
-    pressKey(*g.window, Qt::Key_Left);
-    runFor(300);
+    ASSERT_TRUE(g.startRunning(300));
 
     // F12 from within a wake, right after the game was caught up, so that only a few ms pass
     // between the look at the timers and the pause. A tick of another timer due in those ms could
@@ -286,9 +291,7 @@ TEST(WindowWallClock, AStalledLoopIsNotReplayedInABurst) {
     LiveGame g(14);
     ASSERT_NE(g.wake, nullptr);
     Frmhw& frm = g.frm();
-    ASSERT_TRUE(g.startPlay());
-    pressKey(*g.window, Qt::Key_Left);
-    runFor(200);
+    ASSERT_TRUE(g.startRunning(200));
     g.wakes.clear();
 
     std::int64_t stalledAt = -1;
@@ -333,43 +336,6 @@ TEST(WindowWallClock, AStalledLoopIsNotReplayedInABurst) {
 // leaks through to the game changes the state.
 void showKeysLeaking(Frmhw& frm) { frm.Imgplayer.picture = frm.Imgpelaaja4.picture; }
 
-void playing(Frmhw& frm) {
-    testing::toPlay(frm);
-    showKeysLeaking(frm);
-}
-
-struct Situation {
-    const char* name;
-    void (*arrange)(Frmhw&);
-};
-
-const Situation kSituations[] = {
-    {"ready", [](Frmhw&) {}},
-    {"countdown",
-     [](Frmhw& f) {
-         f.Cmdstart_Click();
-         f.advance(1500);
-     }},
-    {"playing", [](Frmhw& f) { playing(f); }},
-    {"paused",
-     [](Frmhw& f) {
-         playing(f);
-         f.Pic1_KeyDown(key::f12, 0);
-         showKeysLeaking(f);
-     }},
-    {"dying",
-     [](Frmhw& f) {
-         playing(f);
-         f.pelaajakuolema();
-         f.advance(600);
-     }},
-    {"game over",
-     [](Frmhw& f) {
-         playing(f);
-         f.Cmdquit_Click();
-     }},
-};
-
 struct ButtonUnderTest {
     const char* name;
     Button Frmhw::*model;
@@ -388,7 +354,7 @@ TEST(WindowButtons, HiddenButtonsDoNothingShownButtonsWork) {
     testing::qtApp();
     enum class Route { Click, AccessKey };
     int shownWorked = 0;
-    for (const Situation& s : kSituations) {
+    for (const testkit::Moment& s : testkit::kMoments) {
         for (const ButtonUnderTest& b : kButtons) {
             for (Route route : {Route::Click, Route::AccessKey}) {
                 SCOPED_TRACE(std::string(s.name) + ", " + b.name +
@@ -397,7 +363,10 @@ TEST(WindowButtons, HiddenButtonsDoNothingShownButtonsWork) {
                 Frmhw& frm = window.model();
                 showActive(window);
                 ASSERT_EQ(QApplication::activeWindow(), &window);
-                s.arrange(frm);
+                s.reach(frm);
+                if (s.name != std::string("title") && s.name != std::string("countdown") &&
+                    s.name != std::string("death"))
+                    showKeysLeaking(frm);
                 window.refresh();
                 QPushButton* qb = button(window, b.name);
                 const bool shown = (frm.*b.model).visible;

@@ -17,6 +17,7 @@
 #include "qt/board_view.h"
 #include "qt/game_window.h"
 #include "vocab/key_codes.h"
+#include "kit/moments.h"
 
 namespace spookwick {
 namespace {
@@ -102,8 +103,7 @@ TEST(WindowCycles, AHundredRoundsOfWindowEventsLeaveMemoryAsTheFirst) {
     window.show();
     window.activateWindow();
     QCoreApplication::processEvents();
-    frm.Cmdstart_Click();
-    frm.advance(3000);
+    testkit::startAndCountDown(frm);
     const QSize sizes[] = {{1224, 632}, {1677, 866}, {900, 700}, {2000, 1100}, {700, 400}};
     auto round = [&](int i) {
         for (const QSize& size : sizes) {
@@ -125,10 +125,7 @@ TEST(WindowCycles, AHundredRoundsOfWindowEventsLeaveMemoryAsTheFirst) {
         QCoreApplication::processEvents();
         if (frm.Lblpause2.visible) frm.Pic1_KeyDown(key::f12, 0);
         if (frm.Cmdnew.visible) frm.Cmdnew_Click();
-        if (frm.Cmdstart.visible) {
-            frm.Cmdstart_Click();
-            frm.advance(3000);
-        }
+        if (frm.Cmdstart.visible) testkit::startAndCountDown(frm);
         frm.Pic1_KeyDown(key::left + i % 4, 0);
         frm.advance(300);
         window.refresh();

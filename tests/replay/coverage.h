@@ -10,7 +10,7 @@
 
 #include "core/frmhw.h"
 #include "replay/replay_file.h"
-#include "tools/invariants.h"
+#include "kit/invariants.h"
 
 namespace spookwick::replay {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/display_objects.h"
-#include "replay/session.h"
-#include "tools/state_hash.h"
+#include "replay/replay_run.h"
+#include "kit/state_hash.h"
 #include "vocab/key_codes.h"
 
 namespace spookwick::replay {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/session.h"
+#include "replay/replay_run.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "replay/session.h"
-#include "tools/state_hash.h"
+#include "replay/replay_run.h"
+#include "kit/state_hash.h"
 
 namespace spookwick::replay {
 namespace {
@@ -106,7 +106,7 @@ TEST_F(Recorded, StepStopsRightAfterEveryGameTick) {
     };
     std::vector<Stop> stepped, plain;
     {
-        Session s(file().seed);
+        SeededGame s(file().seed);
         for (const Event& e : file().events) {
             advanceTo(s.frm, e.at, [&] {
                 stepped.push_back({s.frm.now(), testkit::stateHash(s.frm)});
@@ -115,7 +115,7 @@ TEST_F(Recorded, StepStopsRightAfterEveryGameTick) {
         }
     }
     {
-        Session s(file().seed);
+        SeededGame s(file().seed);
         Frmhw& f = s.frm;
         bool on = false;
         std::int64_t since = 0;

@@ -4,22 +4,12 @@
 // (spookwick_desktop_frame); OUT_DIR gets the screenshots. Serves the folder itself on a free port
 // and stops its server and browser at the end. Exit 0 pass, 1 fail, 77 no browser.
 
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { checks, chromiumPath, compare, launch, rgb, serve, sleep, state, waitFor } from './harness.mjs';
+import { checks, compare, launch, rgb, serve, sleep, startTest, state, waitFor } from '../kit/harness.mjs';
 
-const [site, reference, out] = process.argv.slice(2);
-if (!site || !reference || !out) {
-  console.error('usage: browser_test.mjs SITE_DIR DESKTOP_FRAME.png OUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
-const executable = chromiumPath();
-if (!executable) {
-  console.log('SKIP: no chromium on PATH');
-  process.exit(77);
-}
+const { args: [site, reference, out], executable } =
+  startTest('browser_test.mjs SITE_DIR DESKTOP_FRAME.png OUT_DIR', 3);
 
 const W = 1224, H = 632, HELP = 22;
 const { check, finish } = checks(out);

@@ -8,26 +8,15 @@
 //   node devices_test.mjs SITE_DIR OUT_DIR
 // Exit 0 pass, 1 fail, 77 no browser.
 
-import { mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-import { checks, chromiumPath, compare, launch, rgb, serve, sleep, state, waitFor } from './harness.mjs';
+import { checks, compare, launch, rgb, serve, sleep, startTest, state, waitFor } from '../kit/harness.mjs';
 
 const require = createRequire(path.resolve(process.env.SPOOKWICK_NPM_DIR || process.cwd(), 'x.js'));
 const { AxeBuilder } = require('@axe-core/playwright');
 
-const [site, out] = process.argv.slice(2);
-if (!site || !out) {
-  console.error('usage: devices_test.mjs SITE_DIR OUT_DIR');
-  process.exit(2);
-}
-mkdirSync(out, { recursive: true });
-const executable = chromiumPath();
-if (!executable) {
-  console.log('SKIP: no chromium on PATH');
-  process.exit(77);
-}
+const { args: [site, out], executable } = startTest('devices_test.mjs SITE_DIR OUT_DIR', 2);
 
 const { check, finish } = checks(out);
 

@@ -14,7 +14,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-import { checks, chromiumPath, compare, launch, rgb, serve, sleep } from './harness.mjs';
+import { checks, chromiumPath, compare, launch, rgb, serve, sleep } from '../kit/harness.mjs';
 
 const [site, out, ...wanted] = process.argv.slice(2);
 if (!site || !out) {

@@ -7,7 +7,7 @@
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { chromiumPath, launch, serve, sleep, waitFor } from './harness.mjs';
+import { chromiumPath, launch, serve, sleep, waitFor } from '../kit/harness.mjs';
 
 const [site, out] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });

@@ -17,7 +17,7 @@ import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { checks, chromiumPath, launch, serve, waitFor } from './harness.mjs';
+import { checks, chromiumPath, launch, serve, waitFor } from '../kit/harness.mjs';
 
 const [site, out] = process.argv.slice(2);
 if (!site || !out) {

@@ -1,9 +1,9 @@
-#include "replay/session.h"
+#include "replay/replay_run.h"
 
 #include <algorithm>
 
-#include "tools/player_bot.h"
-#include "tools/state_hash.h"
+#include "kit/player_bot.h"
+#include "kit/state_hash.h"
 
 namespace spookwick::replay {
 
@@ -47,7 +47,7 @@ std::vector<std::uint64_t> fieldHashes(const Frmhw& frm) {
 }
 
 Recording record(std::uint64_t seed, int minutes, bool skilled) {
-    Session session(seed);
+    SeededGame session(seed);
     Frmhw& frm = session.frm;
     testkit::PlayerBot player(seed ^ 0x6a09e667f3bcc908ULL, skilled
                                                                 ? testkit::Temperament::skilled()
@@ -128,7 +128,7 @@ std::string describeResult(const ReplayResult& r, std::int64_t recordedTicks) {
 }  // namespace
 
 ReplayResult replay(const ReplayFile& file, const ReplayOptions& options) {
-    Session session(file.seed);
+    SeededGame session(file.seed);
     Frmhw& frm = session.frm;
     CoverageObserver observer;
     ReplayResult result;

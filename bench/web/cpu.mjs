@@ -6,7 +6,7 @@
 // its processes (SystemInfo.getProcessInfo).
 //   node cpu.mjs SITE_DIR [SECONDS] [ROUNDS]
 
-import { chromiumPath, launch, serve, sleep } from './harness.mjs';
+import { chromiumPath, launch, serve, sleep } from '../../tests/kit/harness.mjs';
 
 const [site, secondsArg, roundsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 10), rounds = Number(roundsArg || 3);

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/route.h"
+#include "kit/route.h"
 
 int main(int argc, char** argv) {
     using namespace spookwick::testkit;

@@ -1,9 +1,11 @@
 #pragma once
 // A fingerprint of a whole game: every GameState field and every display object and timer, each
-// under its own name, so two runs can be compared tick by tick and a difference named.
+// under its own name, so two runs can be compared tick by tick and a difference named; and the
+// comparison of two game states field by field.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/frmhw.h"
@@ -25,5 +27,9 @@ void visitLooks(const Frmhw& frm,
 
 // The 64-bit hash of everything visitFields reports.
 std::uint64_t stateHash(const Frmhw& frm);
+
+// The fields in which two game states differ, by the registry's names (core/state_fields.h):
+// "score 3 -> 4; entx(2) 360 -> 420". Empty when the states are the same.
+std::string stateDifference(const GameState& before, const GameState& after);
 
 }  // namespace spookwick::testkit

@@ -1,4 +1,4 @@
-#include "tools/route.h"
+#include "kit/route.h"
 
 #include <utility>
 

@@ -62,6 +62,21 @@ def is_magenta(c):
     return c[0] > 200 and c[2] > 200 and c[1] < 60
 
 
+def is_orange(c):
+    return c[0] > 200 and 100 < c[1] < 160 and c[2] < 60
+
+
+def is_yellow(c):
+    return c[0] > 200 and c[1] > 200 and c[2] < 60
+
+
+# The buttons and the pause label where the layout places them, in client pixels at 1x.
+START_BUTTON = (px(5760), px(4680), px(2775), px(495))
+QUIT_BUTTON = (px(13440), px(8880), px(615), px(255))
+NEW_BUTTON = (px(12120), px(8880), px(1215), px(435))
+PAUSED_LABEL = (px(14160), px(8400), px(1335), px(375))
+
+
 class Image:
     """RGB pixels of a box of the screen; at() and count() take client coordinates."""
 

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "core/frmhw.h"
-#include "tools/invariants.h"
+#include "kit/invariants.h"
 #include "vocab/random_source.h"
 
 namespace spookwick::testkit {
@@ -74,6 +74,8 @@ private:
     int pick(int n) { return static_cast<int>(random_.nextBits() % static_cast<std::uint64_t>(n)); }
     int between(int lo, int hi) { return lo + pick(hi - lo + 1); }
     bool chance(int perMille) { return pick(1000) < perMille; }
+    // A wait of min..max ms, or now and then (longPerMille) a long one of longMin..longMax.
+    Action waitAWhile(int longPerMille, int longMin, int longMax, int min, int max);
     Action play(const Frmhw& frm);
     Action look(const Frmhw& frm);           // the wait until the next look in play
     int steer(const Frmhw& frm, bool wary);  // the arrow key that serves the aim, or 0

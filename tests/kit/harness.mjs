@@ -1,11 +1,12 @@
-// What the browser tests and the performance figures share: a static file server for the built
-// page on a free port, Debian's Chromium started through playwright-core, and a pixel comparison.
+// What the browser tests and the performance figures share (tests/web/): the start of a test
+// script, a static file server for the built page on a free port, Debian's Chromium started
+// through playwright-core, and a pixel comparison.
 //
 // playwright-core is the driver without browsers of its own: it downloads nothing and is pointed
 // at the chromium on PATH (Debian's), so the tests run the browser the machine has.
 
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createReadStream, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -105,6 +106,24 @@ export async function waitFor(page, predicate, arg, timeout = 8000) {
 
 // The page's own account of the game (score, lives, pause, wakes, frames, ...).
 export const state = (page) => page.evaluate(() => window.spookwick.state());
+
+// The start of a browser test: its arguments (the names in `usage`, the last one an output folder,
+// which is made), or the usage line and exit 2 when any is missing; then the Chromium to drive,
+// or SKIP and exit 77 when the machine has none. Resolves to { args, executable }.
+export function startTest(usage, count) {
+  const args = process.argv.slice(2, 2 + count);
+  if (args.length < count || args.some((a) => !a)) {
+    console.error('usage: ' + usage);
+    process.exit(2);
+  }
+  mkdirSync(args[count - 1], { recursive: true });
+  const executable = chromiumPath();
+  if (!executable) {
+    console.log('SKIP: no chromium on PATH');
+    process.exit(77);
+  }
+  return { args, executable };
+}
 
 export function chromiumPath() {
   for (const dir of (process.env.PATH || '').split(':')) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/session.h"
+#include "replay/replay_run.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;

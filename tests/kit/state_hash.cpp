@@ -1,4 +1,4 @@
-#include "tools/state_hash.h"
+#include "kit/state_hash.h"
 
 #include <array>
 #include <cmath>
@@ -162,6 +162,34 @@ std::uint64_t stateHash(const Frmhw& frm) {
         all.value(h);
     });
     return all.done();
+}
+
+namespace {
+
+void noteDifference(std::string& out, std::string_view name, long long before, long long after) {
+    if (before == after) return;
+    if (!out.empty()) out += "; ";
+    out += std::string(name) + " " + std::to_string(before) + " -> " + std::to_string(after);
+}
+template <typename T>
+void compareField(std::string& out, std::string_view name, const T& before, const T& after) {
+    noteDifference(out, name, before, after);
+}
+template <typename T, std::size_t N>
+void compareField(std::string& out, std::string_view name, const std::array<T, N>& before,
+                  const std::array<T, N>& after) {
+    for (std::size_t i = 0; i < N; ++i)
+        noteDifference(out, std::string(name) + "(" + std::to_string(i) + ")", before[i], after[i]);
+}
+
+}  // namespace
+
+std::string stateDifference(const GameState& before, const GameState& after) {
+    std::string out;
+    forEachStateField([&](const auto& entry) {
+        compareField(out, entry.name, before.*entry.member, after.*entry.member);
+    });
+    return out;
 }
 
 }  // namespace spookwick::testkit

@@ -1,4 +1,4 @@
-#include "tools/player_bot.h"
+#include "kit/player_bot.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 
 #include "board/board.h"
 #include "core/monsters.h"
-#include "tools/route.h"
+#include "kit/route.h"
 #include "vocab/key_codes.h"
 
 namespace spookwick::testkit {
@@ -313,6 +313,11 @@ Temperament Temperament::skilled() {
 PlayerBot::PlayerBot(std::uint64_t seed, const Temperament& temperament)
     : t_(temperament), random_(seed) {}
 
+Action PlayerBot::waitAWhile(int longPerMille, int longMin, int longMax, int min, int max) {
+    return {Action::Kind::Wait,
+            chance(longPerMille) ? between(longMin, longMax) : between(min, max)};
+}
+
 Action PlayerBot::next(const Frmhw& frm) {
     const Phase phase = phaseOf(frm);
     if (phase != Phase::Ready && phase != Phase::GameOver) waited_ = false;
@@ -323,9 +328,7 @@ Action PlayerBot::next(const Frmhw& frm) {
             // A moment, or now and then a long while, before the next click.
             if (!waited_) {
                 waited_ = true;
-                return {Action::Kind::Wait, chance(t_.longIdlePerMille)
-                                                ? between(20'000, 90'000)
-                                                : between(t_.idleMin, t_.idleMax)};
+                return waitAWhile(t_.longIdlePerMille, 20'000, 90'000, t_.idleMin, t_.idleMax);
             }
             waited_ = false;
             if (phase == Phase::GameOver) return {Action::Kind::NewGame, 0};
@@ -344,9 +347,7 @@ Action PlayerBot::next(const Frmhw& frm) {
         case Phase::Paused:
             if (!resting_) {
                 resting_ = true;
-                return {Action::Kind::Wait, chance(t_.longRestPerMille)
-                                                ? between(30'000, 120'000)
-                                                : between(t_.restMin, t_.restMax)};
+                return waitAWhile(t_.longRestPerMille, 30'000, 120'000, t_.restMin, t_.restMax);
             }
             if (chance(t_.quitWhilePausedPerMille)) return {Action::Kind::Quit, 0};
             return {Action::Kind::Key, key::f12};

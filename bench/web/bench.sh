@@ -3,7 +3,7 @@
 # under node (same code, same machine, one after the other), the page's sizes gzip-compressed, the
 # Chromium trace figures of perf.mjs, and the renderer's CPU against a bare canvas page (cpu.mjs).
 # Builds what it needs under build/.
-#   tests/web/bench.sh [SECONDS_PER_SCREEN]
+#   bench/web/bench.sh [SECONDS_PER_SCREEN]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
@@ -29,5 +29,5 @@ echo "gzip -9: spookwick.wasm $wasm + spookwick.js $js = $((wasm + js)) bytes;" 
 
 npm_dir=build/web-npm
 tests/web/npm_install.sh "$npm_dir"
-SPOOKWICK_NPM_DIR=$npm_dir node tests/web/perf.mjs build/web "${1:-10}"
-SPOOKWICK_NPM_DIR=$npm_dir node tests/web/cpu.mjs build/web "${1:-10}"
+SPOOKWICK_NPM_DIR=$npm_dir node bench/web/perf.mjs build/web "${1:-10}"
+SPOOKWICK_NPM_DIR=$npm_dir node bench/web/cpu.mjs build/web "${1:-10}"

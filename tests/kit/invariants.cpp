@@ -1,4 +1,4 @@
-#include "tools/invariants.h"
+#include "kit/invariants.h"
 
 #include <algorithm>
 #include <array>
@@ -137,49 +137,55 @@ std::string joined(const std::vector<std::string>& broken) {
     return line;
 }
 
-std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
-    std::vector<std::string> broken;
-    Report r(broken);
-    const GameState& s = f.gs;
+namespace {
 
-    const bool ready = f.Cmdstart.visible, live = f.Cmdquit.visible, over = f.Cmdnew.visible;
-    if (ready || f.Tmr2.enabled) {
-        playBegan_ = false;
-        lastScore_ = 0;
-    } else if (live && (f.Tmr3.enabled || s.pausemask[1] == 1)) {
-        playBegan_ = true;
-    }
-    const bool played = playBegan_;
-    const bool paused = f.Lblpause2.visible;
-    const bool everStarted = s.playerx != 0;  // Start and New game set it; 0 only before the first
+// What every part of the check reads: the game, and where its life stands.
+struct Moment {
+    const Frmhw& f;
+    const GameState& s;
+    bool ready, live, over;  // which of Start, Quit and New game shows
+    bool played;             // the countdown of the current game has ended
+    bool paused;
+    bool everStarted;  // Start and New game set playerx; it is 0 only before the first game
+};
 
-    // --- The life of a game: one button at a time, and the timers each state allows. -----------
-    r.require(int{ready} + int{live} + int{over} == 1, [&] {
-        return "buttons shown: Start " + num(ready) + ", Quit " + num(live) + ", New game " +
-               num(over);
-    });
-    r.require(f.Lblgameover.visible == over, [&] {
-        return std::string("\"Game over!\" shown ") + (over ? "without" : "with") + " New game";
-    });
-    r.require(f.Lblpause.visible == live, [&] {
-        return std::string("\"PAUSE = F12\" ") + (live ? "hidden in" : "shown outside") + " a game";
-    });
-    if (noise_) r.require(f.Tmr1.enabled, [] { return std::string("the noise timer stopped"); });
-
-    int gameTimers = 0;  // every timer but the noise timer that is enabled
+int enabledGameTimers(const Frmhw& f) {
+    int n = 0;
     for (int slot = 0; slot < Scheduler::kTimers; ++slot)
-        if (slot != Scheduler::kNoise) gameTimers += f.timerAt(slot).enabled ? 1 : 0;
+        if (slot != Scheduler::kNoise) n += f.timerAt(slot).enabled ? 1 : 0;
+    return n;
+}
+
+// The life of a game: one button at a time, the labels that go with it, and the timers each
+// state allows.
+void checkLife(Report& r, const Moment& m, bool noise) {
+    const Frmhw& f = m.f;
+    const GameState& s = m.s;
+    r.require(int{m.ready} + int{m.live} + int{m.over} == 1, [&] {
+        return "buttons shown: Start " + num(m.ready) + ", Quit " + num(m.live) + ", New game " +
+               num(m.over);
+    });
+    r.require(f.Lblgameover.visible == m.over, [&] {
+        return std::string("\"Game over!\" shown ") + (m.over ? "without" : "with") + " New game";
+    });
+    r.require(f.Lblpause.visible == m.live, [&] {
+        return std::string("\"PAUSE = F12\" ") + (m.live ? "hidden in" : "shown outside") +
+               " a game";
+    });
+    if (noise) r.require(f.Tmr1.enabled, [] { return std::string("the noise timer stopped"); });
+
+    const int gameTimers = enabledGameTimers(f);
     const bool anyMasked =
         std::any_of(s.pausemask.begin(), s.pausemask.end(), [](std::int16_t v) { return v != 0; });
-
-    if (!live) {
+    if (!m.live) {
         r.require(gameTimers == 0,
                   [&] { return num(gameTimers) + " game timers run outside a game"; });
         r.require(!f.Pic1.enabled, [] { return std::string("keys on outside a game"); });
     }
-    r.require(!anyMasked || paused, [] { return std::string("pause mask set while not paused"); });
+    r.require(!anyMasked || m.paused,
+              [] { return std::string("pause mask set while not paused"); });
     if (f.Tmr2.enabled) {
-        r.require(live && f.Lblready.visible,
+        r.require(m.live && f.Lblready.visible,
                   [] { return std::string("countdown runs without its digit shown"); });
         r.require(gameTimers == 1, [&] {
             return num(gameTimers - 1) + " other game timers run during the countdown";
@@ -193,8 +199,8 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
             f.Lblready.caption == "3" || f.Lblready.caption == "2" || f.Lblready.caption == "1",
             [&] { return "countdown digit '" + f.Lblready.caption + "'"; });
     }
-    if (paused) {
-        r.require(live, [] { return std::string("\"Paused!\" shown outside a game"); });
+    if (m.paused) {
+        r.require(m.live, [] { return std::string("\"Paused!\" shown outside a game"); });
         r.require(s.gamestarted == 0,
                   [] { return std::string("\"Paused!\" shown with gamestarted 1"); });
         r.require(gameTimers == 0,
@@ -202,39 +208,47 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
         r.require(s.pausemask[1] == 1,
                   [] { return std::string("paused without the game tick in the mask"); });
     }
-    if (live && played && !paused) {
+    if (m.live && m.played && !m.paused) {
         r.require(s.gamestarted == 1, [] { return std::string("gamestarted 0 while not paused"); });
         r.require(f.Tmr3.enabled && f.Tmr7.enabled,
                   [] { return std::string("game tick or pen release stopped during play"); });
     }
-    r.require(f.Pic1.enabled == (live && played && s.deathstep[4] == 0), [&] {
-        return std::string("keys ") + (f.Pic1.enabled ? "on" : "off") + " (in a game " + num(live) +
-               ", play began " + num(played) + ", boy's death step " + num(s.deathstep[4]) + ")";
+    r.require(f.Pic1.enabled == (m.live && m.played && s.deathstep[4] == 0), [&] {
+        return std::string("keys ") + (f.Pic1.enabled ? "on" : "off") + " (in a game " +
+               num(m.live) + ", play began " + num(m.played) + ", boy's death step " +
+               num(s.deathstep[4]) + ")";
     });
+}
 
-    // --- Every number inside its range. -------------------------------------------------------
+// Every number inside its range, and the steps of monsters, movers and the boy during play.
+void checkRanges(Report& r, const Moment& m) {
+    const GameState& s = m.s;
     std::size_t field = 0;
     forEachStateField([&](const auto& entry) {
         const FieldRange& range = kFieldRanges[field++];
         r.range(range.name, s.*entry.member, range.lo, range.hi);
     });
-    if (everStarted) r.range("slowtick", s.slowtick, 1, 1001);  // Start sets every counter to 1001
-    if (played) {
-        for (int m = 0; m < 4; ++m)
-            r.require(s.entspeed[m] == 30 || s.entspeed[m] == 60 || s.entspeed[m] == 120, [&] {
-                return "step of monster " + num(m + 1) + " is " + num(s.entspeed[m]);
-            });
-        for (int e = 4; e <= 10; ++e)
-            r.require(s.entspeed[e] == (e == 10 ? 120 : 60),
-                      [&] { return "step of mover " + num(e) + " is " + num(s.entspeed[e]); });
-        const int boyStep = s.itemactive == 1 && s.itemno == 8 ? 120 : 60;
-        r.require(s.entspeed[11] == boyStep, [&] {
-            return "boy's step " + num(s.entspeed[11]) + " with itemno " + num(s.itemno) +
-                   " itemactive " + num(s.itemactive);
-        });
-    }
+    if (m.everStarted)
+        r.range("slowtick", s.slowtick, 1, 1001);  // Start sets every counter to 1001
+    if (!m.played) return;
+    for (int k = 0; k < 4; ++k)
+        r.require(s.entspeed[k] == 30 || s.entspeed[k] == 60 || s.entspeed[k] == 120,
+                  [&] { return "step of monster " + num(k + 1) + " is " + num(s.entspeed[k]); });
+    for (int e = 4; e <= 10; ++e)
+        r.require(s.entspeed[e] == (e == 10 ? 120 : 60),
+                  [&] { return "step of mover " + num(e) + " is " + num(s.entspeed[e]); });
+    const int boyStep = s.itemactive == 1 && s.itemno == 8 ? 120 : 60;
+    r.require(s.entspeed[11] == boyStep, [&] {
+        return "boy's step " + num(s.entspeed[11]) + " with itemno " + num(s.itemno) +
+               " itemactive " + num(s.itemactive);
+    });
+}
 
-    // --- The status row. ----------------------------------------------------------------------
+// The status row: score, lives and hi-score labels against the numbers; a score that only grows
+// during play (`lastScore` is the score at the check before).
+void checkStatusRow(Report& r, const Moment& m, std::int32_t& lastScore) {
+    const Frmhw& f = m.f;
+    const GameState& s = m.s;
     if (f.Lblscore2.visible)
         r.require(f.Lblscore2.caption == numberCaption(s.score), [&] {
             return "score label '" + f.Lblscore2.caption + "' for score " + num(s.score);
@@ -257,31 +271,36 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
         s.hiscore ==
             std::min<std::int32_t>(f.hiscoreWide, std::numeric_limits<std::int16_t>::max()),
         [&] { return "hiscore " + num(s.hiscore) + " with best score " + num(f.hiscoreWide); });
-    if (over)
+    if (m.over)
         r.require(f.hiscoreWide >= s.score, [&] {
             return "final score " + num(s.score) + " above the best " + num(f.hiscoreWide);
         });
-    if (played) {
-        r.require(s.score >= lastScore_,
-                  [&] { return "score fell from " + num(lastScore_) + " to " + num(s.score); });
-        lastScore_ = s.score;
+    if (m.played) {
+        r.require(s.score >= lastScore,
+                  [&] { return "score fell from " + num(lastScore) + " to " + num(s.score); });
+        lastScore = s.score;
     }
+}
 
-    // --- Candies. -----------------------------------------------------------------------------
-    if (played) {
-        const int shown = visibleCandies(f);
-        r.require(s.candycount == shown, [&] {
-            return "candycount " + num(s.candycount) + " with " + num(shown) + " shown";
-        });
-        r.require(shown >= 100, [&] { return num(shown) + " candies on the board"; });
-    }
+// During play the candy count is the number of candies shown, and at least 100 are.
+void checkCandies(Report& r, const Moment& m) {
+    if (!m.played) return;
+    const int shown = visibleCandies(m.f);
+    r.require(m.s.candycount == shown, [&] {
+        return "candycount " + num(m.s.candycount) + " with " + num(shown) + " shown";
+    });
+    r.require(shown >= 100, [&] { return num(shown) + " candies on the board"; });
+}
 
-    // --- The boy. -----------------------------------------------------------------------------
-    if (played && f.Imgplayer.visible)
+// The boy: on the corridors, with the look of his death step, still while he dies.
+void checkBoy(Report& r, const Moment& m) {
+    const Frmhw& f = m.f;
+    const GameState& s = m.s;
+    if (m.played && f.Imgplayer.visible)
         r.require(onNetwork(f.Imgplayer.left, f.Imgplayer.top), [&] {
             return "boy off the corridors at " + where(f.Imgplayer.left, f.Imgplayer.top);
         });
-    if (played && live) {
+    if (m.played && m.live) {
         const Picture& look = f.Imgplayer.picture;
         switch (s.deathstep[4]) {
             case 0:
@@ -309,95 +328,100 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
     if (s.deathstep[4] != 0) {
         r.require(s.pdir == 0 && s.pwant == 0,
                   [&] { return "dying boy with pdir " + num(s.pdir) + " pwant " + num(s.pwant); });
-        if (live)
+        if (m.live)
             r.require(running(f, &Frmhw::Tmrkuolo5),
                       [] { return std::string("boy dying with his death timer stopped"); });
     }
+}
 
-    // --- Monsters. ----------------------------------------------------------------------------
-    int counted = 0;
-    for (int m = 0; m < 4; ++m) {
-        const MonsterConstants& k = kMonsters[m];
-        const Sprite& sprite = f.*k.sprite;
-        auto name = [m] { return "monster " + num(m + 1); };
-        const bool alive = s.entalive[m] == 1;
-        const bool animating = running(f, k.deathTimer);
-        const bool dying = animating && s.deathstep[m] >= 1;
-        const bool walking = s.exiting == 1 && s.exitwho == m + 1;
-        const bool atPen = s.entx[m] == board::kPenSpots[m].x && s.enty[m] == board::kPenSpots[m].y;
+// Monster `i` (0..3): its sprite on its entity, and the look and place of each stage of its life
+// (roaming, dying, in the pen, walking out). True when it counts as out: roaming or dying.
+bool checkMonster(Report& r, const Moment& m, int i) {
+    const Frmhw& f = m.f;
+    const GameState& s = m.s;
+    const MonsterConstants& k = kMonsters[i];
+    const Sprite& sprite = f.*k.sprite;
+    auto name = [i] { return "monster " + num(i + 1); };
+    const bool alive = s.entalive[i] == 1;
+    const bool animating = running(f, k.deathTimer);
+    const bool dying = animating && s.deathstep[i] >= 1;
+    const bool walking = s.exiting == 1 && s.exitwho == i + 1;
+    const bool atPen = s.entx[i] == board::kPenSpots[i].x && s.enty[i] == board::kPenSpots[i].y;
+    const bool normalLook = sprite.visible && sprite.picture == (f.*k.normal).picture;
 
-        if (everStarted)
-            r.require(sprite.left == s.entx[m] && sprite.top == s.enty[m], [&] {
-                return name() + " sprite at " + where(sprite.left, sprite.top) + ", entity at " +
-                       where(s.entx[m], s.enty[m]) + " (entalive " + num(s.entalive[m]) +
-                       ", exitwho " + num(s.exitwho) + ", exitphase " + num(s.exitphase) +
-                       ", death step " + num(s.deathstep[m]) + ")";
-            });
-        r.require(!f.Line5[m].visible || alive, [&] { return name() + " weak but not roaming"; });
-        if (alive) {
-            r.require(onNetwork(s.entx[m], s.enty[m]), [&] {
-                return name() + " off the corridors at " + where(s.entx[m], s.enty[m]);
-            });
-            r.require(sprite.visible && sprite.picture == (f.*k.normal).picture,
-                      [&] { return name() + " roams hidden or with a death picture"; });
-            r.require(!animating, [&] {
-                return name() + " roams during its death animation (step " + num(s.deathstep[m]) +
-                       ")";
-            });
-        }
-        if (live) {
-            r.require(!animating || s.deathstep[m] >= 1,
-                      [&] { return name() + "'s death timer runs at death step 0"; });
-            r.require(animating || (s.deathstep[m] != 1 && s.deathstep[m] != 2), [&] {
-                return name() + " at death step " + num(s.deathstep[m]) +
-                       " with its death timer stopped";
-            });
-        }
-        if (live && dying) {
-            if (s.deathstep[m] == 1)
-                r.require(sprite.visible && sprite.picture == (f.*k.dying1).picture, [&] {
-                    return name() + " at death step 1 without its first death picture";
-                });
-            else if (s.deathstep[m] == 2)
-                r.require(sprite.visible && sprite.picture == (f.*k.dying2).picture, [&] {
-                    return name() + " at death step 2 without its second death picture";
-                });
-            else
-                r.require(!sprite.visible && (walking || atPen), [&] {
-                    return name() + " at death step 3 shown or away from its pen spot at " +
-                           where(s.entx[m], s.enty[m]);
-                });
-        }
-        if (live && !alive && !dying && !walking) {
-            r.require(atPen, [&] {
-                return name() + " in the pen away from its pen spot, at " +
-                       where(s.entx[m], s.enty[m]);
-            });
-            if (played)
-                r.require(sprite.visible && sprite.picture == (f.*k.normal).picture,
-                          [&] { return name() + " in the pen hidden or with a death picture"; });
-        }
-        if (live && played && walking && !dying)
-            r.require(sprite.visible && sprite.picture == (f.*k.normal).picture,
-                      [&] { return name() + " walks out hidden or with a death picture"; });
-        counted += alive || dying ? 1 : 0;
+    if (m.everStarted)
+        r.require(sprite.left == s.entx[i] && sprite.top == s.enty[i], [&] {
+            return name() + " sprite at " + where(sprite.left, sprite.top) + ", entity at " +
+                   where(s.entx[i], s.enty[i]) + " (entalive " + num(s.entalive[i]) + ", exitwho " +
+                   num(s.exitwho) + ", exitphase " + num(s.exitphase) + ", death step " +
+                   num(s.deathstep[i]) + ")";
+        });
+    r.require(!f.Line5[i].visible || alive, [&] { return name() + " weak but not roaming"; });
+    if (alive) {
+        r.require(onNetwork(s.entx[i], s.enty[i]),
+                  [&] { return name() + " off the corridors at " + where(s.entx[i], s.enty[i]); });
+        r.require(normalLook, [&] { return name() + " roams hidden or with a death picture"; });
+        r.require(!animating, [&] {
+            return name() + " roams during its death animation (step " + num(s.deathstep[i]) + ")";
+        });
     }
-    if (played)
-        for (int m = 0; m < 4; ++m) {
+    if (!m.live) return alive || dying;
+    r.require(!animating || s.deathstep[i] >= 1,
+              [&] { return name() + "'s death timer runs at death step 0"; });
+    r.require(animating || (s.deathstep[i] != 1 && s.deathstep[i] != 2), [&] {
+        return name() + " at death step " + num(s.deathstep[i]) + " with its death timer stopped";
+    });
+    if (dying) {
+        if (s.deathstep[i] == 1)
+            r.require(sprite.visible && sprite.picture == (f.*k.dying1).picture,
+                      [&] { return name() + " at death step 1 without its first death picture"; });
+        else if (s.deathstep[i] == 2)
+            r.require(sprite.visible && sprite.picture == (f.*k.dying2).picture,
+                      [&] { return name() + " at death step 2 without its second death picture"; });
+        else
+            r.require(!sprite.visible && (walking || atPen), [&] {
+                return name() + " at death step 3 shown or away from its pen spot at " +
+                       where(s.entx[i], s.enty[i]);
+            });
+    }
+    if (!alive && !dying && !walking) {
+        r.require(atPen, [&] {
+            return name() + " in the pen away from its pen spot, at " + where(s.entx[i], s.enty[i]);
+        });
+        if (m.played)
+            r.require(normalLook,
+                      [&] { return name() + " in the pen hidden or with a death picture"; });
+    }
+    if (m.played && walking && !dying)
+        r.require(normalLook, [&] { return name() + " walks out hidden or with a death picture"; });
+    return alive || dying;
+}
+
+// The four monsters, their steps under the score's ladder, and the count of those out.
+void checkMonsters(Report& r, const Moment& m) {
+    const GameState& s = m.s;
+    int counted = 0;
+    for (int i = 0; i < 4; ++i) counted += checkMonster(r, m, i) ? 1 : 0;
+    if (m.played)
+        for (int i = 0; i < 4; ++i) {
             // Steps come from the ladder of a score reached earlier, or are a slow-down's 30.
-            const std::int16_t ladder = ladderStep(m, s.score);
-            r.require(s.entspeed[m] <= ladder, [&] {
-                return "monster " + num(m + 1) + " steps " + num(s.entspeed[m]) + ", above " +
+            const std::int16_t ladder = ladderStep(i, s.score);
+            r.require(s.entspeed[i] <= ladder, [&] {
+                return "monster " + num(i + 1) + " steps " + num(s.entspeed[i]) + ", above " +
                        num(ladder) + " for score " + num(s.score);
             });
         }
-    if (live)
+    if (m.live)
         r.require(s.outcount == counted, [&] {
             return "outcount " + num(s.outcount) + " with " + num(counted) +
                    " monsters out or dying";
         });
+}
 
-    // --- The walk out of the pen. -------------------------------------------------------------
+// The walk out of the pen, and the two timers that, once started, run until game over.
+void checkPenWalk(Report& r, const Moment& m) {
+    const Frmhw& f = m.f;
+    const GameState& s = m.s;
     r.require((s.exiting == 1) == (s.exitwho >= 1 && s.exitwho <= 4),
               [&] { return "exiting " + num(s.exiting) + " with exitwho " + num(s.exitwho); });
     if (s.exiting == 1 && s.exitwho >= 1 && s.exitwho <= 4) {
@@ -405,25 +429,28 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
                   [&] { return "monster " + num(s.exitwho) + " walks out while roaming"; });
         r.require(s.exitphase <= 2, [&] { return "walk under way in leg " + num(s.exitphase); });
     }
-    if (live)  // the first pick of a game starts the walk timer, and only game over stops it
+    if (m.live)  // the first pick of a game starts the walk timer, and only game over stops it
         r.require(running(f, &Frmhw::Tmr8) == (s.exitwho != 0), [&] {
             return "walk timer " + std::string(running(f, &Frmhw::Tmr8) ? "runs" : "stopped") +
                    " with exitwho " + num(s.exitwho);
         });
-    if (live && played)  // likewise the boy's first death starts his death timer
+    if (m.live && m.played)  // likewise the boy's first death starts his death timer
         r.require(running(f, &Frmhw::Tmrkuolo5) == (s.lives < 3), [&] {
             return "boy's death timer " +
                    std::string(running(f, &Frmhw::Tmrkuolo5) ? "runs" : "stopped") +
                    " with lives " + num(s.lives);
         });
+}
 
-    // --- Objects: the offer, the object in use, its mover, bar, beams and switches. -------------
-    const bool inUse = s.itemactive == 1;
+// At most one mover, the one of the object in use, on the corridors under its sprite.
+void checkMovers(Report& r, const Moment& m) {
+    const Frmhw& f = m.f;
+    const GameState& s = m.s;
     int movers = 0;
     for (int e = 4; e <= 10; ++e) {
         if (s.entalive[e] != 1) continue;
         ++movers;
-        r.require(inUse && e == s.itemno + 3, [&] {
+        r.require(s.itemactive == 1 && e == s.itemno + 3, [&] {
             return "mover " + num(e) + " active with itemno " + num(s.itemno) + " itemactive " +
                    num(s.itemactive);
         });
@@ -441,6 +468,13 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
         return std::string("mover sprite ") + (f.Imgmover.visible ? "shown" : "hidden") + " with " +
                num(movers) + " movers active";
     });
+}
+
+// The object in use or on offer: its number, the offer's place and picture, the switches.
+void checkObjectInUseAndOffer(Report& r, const Moment& m) {
+    const Frmhw& f = m.f;
+    const GameState& s = m.s;
+    const bool inUse = s.itemactive == 1;
     if (inUse) {
         r.require(s.itemno >= 1 && s.itemno <= 9,
                   [&] { return "object in use with itemno " + num(s.itemno); });
@@ -475,6 +509,14 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
                    num(s.itemno) + " itemactive " + num(s.itemactive);
         });
     }
+}
+
+// The Spot light's beams, each object's bar and count, and the offer loop's timers.
+void checkBeamsBarsAndTimers(Report& r, const Moment& m) {
+    const Frmhw& f = m.f;
+    const GameState& s = m.s;
+    const bool inUse = s.itemactive == 1;
+    const bool spotLight = inUse && s.itemno == 9;
     for (int i = 0; i < 12; ++i)
         r.require(f.Line2[i].visible == spotLight, [&] {
             return "beam " + num(i) + " shown " + num(f.Line2[i].visible) + " with itemno " +
@@ -495,13 +537,13 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
                            " with " + num(left) + " s left";
                 });
         }
-        if (live)
+        if (m.live)
             r.require(runningIn(f, tmreSlot(i)) == mine, [&] {
                 return "count of object " + num(i + 1) + (mine ? " stopped" : " runs") +
                        " with itemno " + num(s.itemno) + " itemactive " + num(s.itemactive);
             });
     }
-    if (live && played) {
+    if (m.live && m.played) {
         const int loop = int{running(f, &Frmhw::Tmr4)} + int{running(f, &Frmhw::Tmr5)} +
                          int{running(f, &Frmhw::Tmr6)};
         r.require(loop == (inUse ? 0 : 1), [&] {
@@ -512,6 +554,33 @@ std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
                    " against its withdraw timer";
         });
     }
+}
+
+}  // namespace
+
+std::vector<std::string> InvariantChecker::check(const Frmhw& f) {
+    const GameState& s = f.gs;
+    const bool ready = f.Cmdstart.visible, live = f.Cmdquit.visible, over = f.Cmdnew.visible;
+    if (ready || f.Tmr2.enabled) {
+        playBegan_ = false;
+        lastScore_ = 0;
+    } else if (live && (f.Tmr3.enabled || s.pausemask[1] == 1)) {
+        playBegan_ = true;
+    }
+    const Moment moment{f, s, ready, live, over, playBegan_, f.Lblpause2.visible, s.playerx != 0};
+
+    std::vector<std::string> broken;
+    Report r(broken);
+    checkLife(r, moment, noise_);
+    checkRanges(r, moment);
+    checkStatusRow(r, moment, lastScore_);
+    checkCandies(r, moment);
+    checkBoy(r, moment);
+    checkMonsters(r, moment);
+    checkPenWalk(r, moment);
+    checkMovers(r, moment);
+    checkObjectInUseAndOffer(r, moment);
+    checkBeamsBarsAndTimers(r, moment);
     return broken;
 }
 

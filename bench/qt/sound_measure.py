@@ -6,60 +6,27 @@
     alternating, each twice; the sound server's CPU beside it;
   - wake-ups: context switches of all the game's threads over 20 s on the title screen, paused
     and after game over, sound on;
-  - exec to first frame: tools/first_frame against this build and, when given, a build without
+  - exec to first frame: first_frame.c against this build and, when given, a build without
     sound, alternating;
   - resident memory at the end of play with sound on.
 
 Usage: sound_measure.py PATH/TO/spookwick [PATH/TO/spookwick_without_sound] [SECONDS]
 Needs Xvfb, xdotool, ImageMagick, pulseaudio, parec and a C compiler with libX11 (for
-tools/first_frame.c). Prints a table; asserts nothing.
+first_frame.c). Prints a table; asserts nothing.
 """
 
 import os
-import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "qt"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "kit"))
 
-from xgame import Game, button_face, is_green, px, start_x_server, stop  # noqa: E402
-from sound_test import SoundServer  # noqa: E402
+from xgame import START_BUTTON, Game, button_face, is_green  # noqa: E402
+from sound_server import SoundServer  # noqa: E402
+from first_frames import build_timer, first_frames  # noqa: E402
+from proc_counts import cpu_ns, rss_kb, switches  # noqa: E402
 
-START_BUTTON = (px(5760), px(4680), px(2775), px(495))
-
-
-def threads(pid):
-    return [os.path.join("/proc", str(pid), "task", t) for t in os.listdir("/proc/%d/task" % pid)]
-
-
-def cpu_ns(pid):
-    """CPU time of every live thread of the process, in ns (schedstat's first field)."""
-    total = 0
-    for t in threads(pid):
-        try:
-            total += int(open(os.path.join(t, "schedstat")).read().split()[0])
-        except (OSError, IndexError):
-            pass
-    return total
-
-
-def switches(pid):
-    """Context switches so far of each live thread: {tid: (name, count)}."""
-    found = {}
-    for t in threads(pid):
-        try:
-            name, count = "?", 0
-            for line in open(os.path.join(t, "status")):
-                if line.startswith("Name:"):
-                    name = line.split(None, 1)[1].strip()
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                    count += int(line.split()[1])
-            found[os.path.basename(t)] = (name, count)
-        except OSError:
-            pass
-    return found
 
 
 def switches_between(before, after):
@@ -78,13 +45,6 @@ def switches_between(before, after):
     if came:
         note += "  (threads started: %s)" % ", ".join(came)
     return "%d%s" % (total, note)
-
-
-def rss_kb(pid):
-    for line in open("/proc/%d/status" % pid):
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1])
-    return -1
 
 
 def wait_title(g):
@@ -149,28 +109,6 @@ def idle_wakeups(game_path, seconds):
     return found
 
 
-def first_frames(programs, runs, server):
-    tool = os.path.join(tempfile.mkdtemp(prefix="spookwick-ff-"), "first_frame")
-    subprocess.run(["cc", "-O2", os.path.join(HERE, "..", "tools", "first_frame.c"), "-o", tool,
-                    "-lX11"], check=True)
-    xserver, display = start_x_server()
-    try:
-        env = dict(os.environ, DISPLAY=display)
-        # The Start button's face, centred on the screen (no window manager here).
-        x, y = (1400 - 1224) // 2 + START_BUTTON[0] + 8, (900 - 632) // 2 + START_BUTTON[1] + 16
-        colour = "00ff00"
-        times = {p: [] for p in programs}
-        for _ in range(runs):
-            for p in programs:
-                out = subprocess.run([tool, str(x), str(y), colour, p], env=env,
-                                     capture_output=True, text=True, timeout=30)
-                if out.returncode == 0:
-                    times[p].append(float(out.stdout))
-        return times
-    finally:
-        stop(xserver)
-
-
 def median(values):
     v = sorted(values)
     return v[len(v) // 2] if v else float("nan")
@@ -183,12 +121,8 @@ def main():
     game = os.path.abspath(sys.argv[1])
     base = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] != "-" else None
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 20.0
-    server = SoundServer()
-    if not server.start():
-        print("the PulseAudio server could not start")
-        return 1
-    os.environ["PULSE_SERVER"] = server.address
-    try:
+    with SoundServer() as server:
+        os.environ["PULSE_SERVER"] = server.address
         print("play CPU over %.0f s (percent of one core):" % seconds)
         for run in range(2):
             for muted in (False, True):
@@ -199,14 +133,11 @@ def main():
         for where, n in idle_wakeups(game, seconds).items():
             print("  %-9s %s" % (where, n))
         programs = [game] + ([base] if base else [])
-        times = first_frames(programs, 40, server)
+        times = first_frames(programs, 40, build_timer())
         print("exec to first frame, ms (40 runs each, alternating):")
         for p in programs:
             print("  %-50s median %.1f  min %.1f  max %.1f" %
                   (p, median(times[p]), min(times[p], default=0), max(times[p], default=0)))
-    finally:
-        server.stop()
-        server.remove()
     return 0
 
 

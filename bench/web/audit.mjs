@@ -13,7 +13,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
 
-import { chromiumPath, serve } from './harness.mjs';
+import { chromiumPath, serve } from '../../tests/kit/harness.mjs';
 
 const [site, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg || 3);

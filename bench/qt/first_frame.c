@@ -1,8 +1,8 @@
 /* Measures the time from exec of a program to its first frame on the X screen: forks, execs the
  * program, and polls one pixel of the screen until it shows the expected colour.
  *   first_frame X Y RRGGBB PROGRAM [ARGS...]     prints milliseconds
- * Built with the tests (build/test/tools/spookwick_first_frame), or by hand:
- *   cc -O2 tools/first_frame.c -o first_frame -lX11 */
+ * Built with the benchmarks (build/test/bench/qt/spookwick_first_frame), or by hand, as the
+ * benchmark scripts beside it do: cc -O2 bench/qt/first_frame.c -o first_frame -lX11 */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>

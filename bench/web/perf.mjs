@@ -3,7 +3,7 @@
 // to the first frame. A measurement, not a test: it prints figures.
 //   node perf.mjs SITE_DIR [SECONDS_PER_SCREEN]
 
-import { chromiumPath, launch, serve } from './harness.mjs';
+import { chromiumPath, launch, serve } from '../../tests/kit/harness.mjs';
 
 const [site, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 10);

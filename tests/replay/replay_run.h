@@ -11,14 +11,14 @@
 #include "core/timer_table.h"
 #include "replay/coverage.h"
 #include "replay/replay_file.h"
-#include "tools/player_bot.h"
+#include "kit/player_bot.h"
 #include "vocab/random_source.h"
 
 namespace spookwick::replay {
 
 // A game and the seeded source it draws from.
-struct Session {
-    explicit Session(std::uint64_t seed) : random(seed), frm(random) {}
+struct SeededGame {
+    explicit SeededGame(std::uint64_t seed) : random(seed), frm(random) {}
     SeededRandom random;
     Frmhw frm;
 };
