@@ -4,52 +4,27 @@
 #include <QAccessibleWidget>
 
 #include "qt/board_view.h"
+#include "qt/text_accessible.h"
 
 namespace spookwick {
 
 namespace {
 
 // A static text whose text interface reads its value.
-class SpokenTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class SpokenTextAccessible : public TextAccessible {
 public:
-    explicit SpokenTextAccessible(SpokenText* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    explicit SpokenTextAccessible(SpokenText* w) : TextAccessible(w, QAccessible::StaticText) {}
 
     QAccessible::Role role() const override {
         return static_cast<const SpokenText*>(object())->notice() ? QAccessible::Notification
                                                                   : QAccessible::StaticText;
     }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return value();
-        return QAccessibleWidget::text(t);
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    // QAccessibleTextInterface: the value, read-only, without a caret or a selection.
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
+    QString value() const override { return static_cast<const SpokenText*>(object())->value(); }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QString text(int start, int end) const override {
-        return value().mid(start, end < 0 ? -1 : end - start);
-    }
-    int characterCount() const override { return static_cast<int>(value().size()); }
     QRect characterRect(int) const override { return rect(); }
     int offsetAtPoint(const QPoint&) const override { return 0; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
-
-private:
-    QString value() const { return static_cast<const SpokenText*>(object())->value(); }
 };
 
 // A top-level plain widget, the game's window, is a window to the reader (a frame on AT-SPI),

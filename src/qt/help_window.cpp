@@ -18,6 +18,7 @@
 #include "core/effects.h"
 #include "frontend/controls.h"
 #include "qt/art_image.h"
+#include "qt/text_accessible.h"
 
 #ifndef SPOOKWICK_VERSION
 #error "the build passes the program's version as SPOOKWICK_VERSION"
@@ -256,10 +257,10 @@ QAccessibleInterface* helpFactory(const QString&, QObject* object);
 }  // namespace
 
 // The help's text on the bus: a read-only multi-line text whose caret moves line by line.
-class HelpTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class HelpTextAccessible : public TextAccessible {
 public:
     explicit HelpTextAccessible(HelpText* w)
-        : QAccessibleWidget(w, QAccessible::EditableText, QStringLiteral("Spookwick help")) {}
+        : TextAccessible(w, QAccessible::EditableText, QStringLiteral("Spookwick help")) {}
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -268,27 +269,14 @@ public:
         s.selectableText = true;
         return s;
     }
+    using TextAccessible::text;
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return QStringLiteral("Help text");
-        if (t == QAccessible::Value) return help().plain_;
-        return QAccessibleWidget::text(t);
+        return TextAccessible::text(t);
     }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
+    QString value() const override { return help().plain_; }
     int cursorPosition() const override { return startOf(help().caret_); }
     void setCursorPosition(int position) override { help().moveCaret(lineAt(position)); }
-    QString text(int start, int end) const override {
-        return help().plain_.mid(start, end < 0 ? -1 : end - start);
-    }
-    int characterCount() const override { return static_cast<int>(help().plain_.size()); }
     QRect characterRect(int offset) const override {
         const HelpWindow& h = help();
         const auto l = h.layout();
@@ -298,11 +286,6 @@ public:
     }
     int offsetAtPoint(const QPoint&) const override { return cursorPosition(); }
     void scrollToSubstring(int start, int) override { help().moveCaret(lineAt(start)); }
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
     // A line is one of the help's lines, with the newline after it.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override {

@@ -21,6 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
+from checks import finish  # noqa: E402
 from xgame import SKIP, start_x_server, stop, xdotool  # noqa: E402
 
 SCREEN = (1400, 900)
@@ -135,12 +136,7 @@ def main():
     finally:
         stop(server)
         shutil.rmtree(folder, ignore_errors=True)
-    if problems:
-        for p in problems:
-            print("FAIL: " + p, file=sys.stderr)
-        return 1
-    print("PASS: every setting out of bounds was brought within them, in one line")
-    return 0
+    return finish(problems, "every setting out of bounds was brought within them, in one line")
 
 
 if __name__ == "__main__":

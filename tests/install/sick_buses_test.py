@@ -30,6 +30,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
+from checks import finish  # noqa: E402
 from xgame import (BUS_LAUNCHER, CLIENT, SKIP, AccessibilityBuses, Failure, Grabber,  # noqa: E402
                    button_face, find_game_window, is_green, px, start_x_server, stop, xdotool)
 
@@ -291,12 +292,7 @@ def main():
         for p in problems:
             print("note: " + p)
         return 0
-    if problems:
-        for p in problems:
-            print("FAIL: " + p, file=sys.stderr)
-        return 1
-    print("PASS: frozen and lost buses cost no start-up, no key and no flood of lines")
-    return 0
+    return finish(problems, "frozen and lost buses cost no start-up, no key and no flood of lines")
 
 
 if __name__ == "__main__":

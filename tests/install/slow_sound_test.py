@@ -20,6 +20,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
+from checks import finish  # noqa: E402
 import subprocess  # noqa: E402
 
 from sound_server import Recorder, SoundServer  # noqa: E402
@@ -181,12 +182,7 @@ def main():
         stop(x_server)
         server.stop()
         server.remove()
-    if problems:
-        for p in problems:
-            print("FAIL: " + p, file=sys.stderr)
-        return 1
-    print("PASS: a slow sound server is said once, and no sound comes late")
-    return 0
+    return finish(problems, "a slow sound server is said once, and no sound comes late")
 
 
 if __name__ == "__main__":

@@ -105,6 +105,18 @@ export async function waitFor(page, predicate, arg, timeout = 8000) {
 }
 
 // The page's own account of the game (score, lives, pause, wakes, frames, ...).
+// A new page of `context` at `url`, its console's errors and warnings and its uncaught errors
+// pushed onto `errors` as they come.
+export async function openPage(context, url, errors) {
+  const page = await context.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') errors.push(`${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));
+  await page.goto(url);
+  return page;
+}
+
 export const state = (page) => page.evaluate(() => window.spookwick.state());
 
 // The start of a browser test: its arguments (the names in `usage`, the last one an output folder,

@@ -303,6 +303,27 @@ def check_tools(*servers):
     return None
 
 
+def start_script(doc, servers=(), shots_prefix=None):
+    """The start of a real-window test script run as `script GAME [SHOTS_DIR]`: the usage (`doc`)
+    and status 2 for other arguments, SKIP without Xvfb or one of `servers`, a SIGTERM that ends
+    the script through its clean-ups. Returns (status, game, shots): a status to exit with, or None
+    and the game's path and the screenshots' folder (made, in a new temporary folder named
+    `shots_prefix` when none is given and a prefix is; else None)."""
+    if len(sys.argv) not in (2, 3):
+        print(doc, file=sys.stderr)
+        return 2, None, None
+    skip = check_tools(*servers)
+    if skip is not None:
+        return skip, None, None
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
+    shots = sys.argv[2] if len(sys.argv) == 3 else None
+    if shots is None and shots_prefix is not None:
+        shots = tempfile.mkdtemp(prefix=shots_prefix)
+    if shots is not None:
+        os.makedirs(shots, exist_ok=True)
+    return None, os.path.abspath(sys.argv[1]), shots
+
+
 def stop(process):
     if process is not None and process.poll() is None:
         process.terminate()

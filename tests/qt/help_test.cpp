@@ -50,6 +50,13 @@ void showActive(QWidget& window) {
 class HelpTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::qtApp(); }
+    // Shows `window` and opens its help with F1: the help, or null when either failed.
+    static HelpWindow* openHelp(GameWindow& window) {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) return nullptr;
+        QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+        return window.help();
+    }
 };
 
 // In each moment, F1 leaves the game as F12 would where F12 pauses (in play), and untouched
@@ -201,10 +208,7 @@ TEST_F(HelpTest, TheHelpGrowsWithTheBoardAndEveryLineCanBeReached) {
                           {"2x", {2448, 1264}, 3, false},
                           {"4K", {3840, 2160}, 3, false}};
     GameWindow window(GameWindow::Clock::Manual, 54);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
-    HelpWindow* help = window.help();
+    HelpWindow* help = openHelp(window);
     ASSERT_NE(help, nullptr);
     QAccessibleInterface* text = QAccessible::queryAccessibleInterface(&help->text());
     ASSERT_NE(text, nullptr);
@@ -247,10 +251,7 @@ TEST_F(HelpTest, TheHelpGrowsWithTheBoardAndEveryLineCanBeReached) {
 // with what they do), in reading order, with no picture's placeholder in them.
 TEST_F(HelpTest, AScreenReaderGetsTheTextLineByLine) {
     GameWindow window(GameWindow::Clock::Manual, 55);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
-    HelpWindow* help = window.help();
+    HelpWindow* help = openHelp(window);
     ASSERT_NE(help, nullptr);
     QAccessibleInterface* page = QAccessible::queryAccessibleInterface(help);
     ASSERT_NE(page, nullptr);

@@ -37,7 +37,7 @@ except ImportError:
     sys.exit(77)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
-from xgame import (BUS_LAUNCHER, LIVES_VALUE, SCORE_VALUE, SKIP, AccessibilityBuses,  # noqa: E402
+from xgame import (start_script, BUS_LAUNCHER, LIVES_VALUE, SCORE_VALUE, SKIP, AccessibilityBuses,  # noqa: E402
                    Failure, Game, check_tools)
 from play import EXIT_CELL, Play, Route, cell_of, stands_still, steer, twips  # noqa: E402
 
@@ -264,20 +264,15 @@ def play(game):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        print(__doc__, file=sys.stderr)
-        return 2
-    skip = check_tools("dbus-daemon", "dbus-send")
-    if skip is not None:
-        return skip
+    status, game_path, shots = start_script(__doc__, ("dbus-daemon", "dbus-send"))
+    if status is not None:
+        return status
     if not os.path.exists(BUS_LAUNCHER):
         print("SKIP: at-spi2-core is not installed")
         return SKIP
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
     os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    shots = sys.argv[2] if len(sys.argv) == 3 else None
     with AccessibilityBuses():
-        with Game(sys.argv[1], shots) as game:
+        with Game(game_path, shots) as game:
             try:
                 play(game)
             except Failure as e:

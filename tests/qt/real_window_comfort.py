@@ -25,7 +25,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 
-from xgame import (CLIENT, NEW_BUTTON, PAUSED_LABEL, QUIT_BUTTON, SCREEN,  # noqa: E402
+from xgame import (start_script, CLIENT, NEW_BUTTON, PAUSED_LABEL, QUIT_BUTTON, SCREEN,  # noqa: E402
                    START_BUTTON, Failure, button_face, check_tools, is_orange, is_yellow, xdotool)
 from desktop import Desktop, OtherWindow, paused_shown, quit_shown, start_shown  # noqa: E402
 
@@ -190,16 +190,11 @@ def layout(d):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        print(__doc__, file=sys.stderr)
-        return 2
-    skip = check_tools("openbox", "xprop", "setxkbmap")
-    if skip is not None:
-        return skip
-    shots = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="spookwick-")
-    os.makedirs(shots, exist_ok=True)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
-    with Desktop(sys.argv[1], shots) as d:
+    status, game_path, shots = start_script(__doc__, ("openbox", "xprop", "setxkbmap"),
+                                            "spookwick-")
+    if status is not None:
+        return status
+    with Desktop(game_path, shots) as d:
         try:
             focus(d)
             away(d)

@@ -25,7 +25,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 import xgame  # noqa: E402
-from xgame import (CLIENT, SKIP, Failure, Game, Screenshot, button_face, check_tools,  # noqa: E402
+from xgame import (start_script, CLIENT, SKIP, Failure, Game, Screenshot, button_face, check_tools,  # noqa: E402
                    is_green, is_magenta, px, start_x_server, stop, xdotool)
 
 BOARD = (1224, 632)
@@ -256,16 +256,9 @@ def weston(game_path, shots):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        print(__doc__, file=sys.stderr)
-        return 2
-    skip = check_tools()
-    if skip is not None:
-        return skip
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
-    shots = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="spookwick-help-")
-    os.makedirs(shots, exist_ok=True)
-    game_path = os.path.abspath(sys.argv[1])
+    status, game_path, shots = start_script(__doc__, shots_prefix="spookwick-help-")
+    if status is not None:
+        return status
     problems = []
     parts = [("size", sizes)]
     parts.append(("openbox", openbox) if shutil.which("openbox") else ("openbox", None))

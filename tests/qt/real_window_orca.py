@@ -32,7 +32,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
-from xgame import (BUS_LAUNCHER, LIVES_VALUE, SCORE_VALUE, SKIP, AccessibilityBuses,  # noqa: E402
+from xgame import (start_script, BUS_LAUNCHER, LIVES_VALUE, SCORE_VALUE, SKIP, AccessibilityBuses,  # noqa: E402
                    Failure, Game, Grabber, check_tools, find_game_window, start_x_server, stop)
 import play as games  # noqa: E402
 
@@ -301,12 +301,9 @@ def play(game, orca):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        print(__doc__, file=sys.stderr)
-        return 2
-    skip = check_tools("dbus-daemon", "dbus-send", "orca")
-    if skip is not None:
-        return skip
+    status, game_path, shots = start_script(__doc__, ("dbus-daemon", "dbus-send", "orca"))
+    if status is not None:
+        return status
     if not os.path.exists(BUS_LAUNCHER):
         print("SKIP: at-spi2-core is not installed")
         return SKIP
@@ -314,8 +311,8 @@ def main():
         print("SKIP: an Orca of this user runs already (a screen reader in use, or another test),"
               " and Orca starts only once per user")
         return SKIP
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
-    shots = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="spookwick-orca-")
+    if shots is None:
+        shots = tempfile.mkdtemp(prefix="spookwick-orca-")
     os.makedirs(shots, exist_ok=True)
     folder = tempfile.mkdtemp(prefix="spookwick-orca-run-")
     server = orca = None
@@ -327,7 +324,7 @@ def main():
         with AccessibilityBuses():
             orca = Orca(folder)
             try:
-                with GameOn(sys.argv[1], shots, display) as game:
+                with GameOn(game_path, shots, display) as game:
                     try:
                         problems = play(game, orca)
                     except Failure as e:

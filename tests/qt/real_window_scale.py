@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
 
-from xgame import Failure, Game, check_tools, is_green, is_magenta, px  # noqa: E402
+from xgame import start_script, Failure, Game, check_tools, is_green, is_magenta, px  # noqa: E402
 
 SCALES = (0.5, 0.75)
 
@@ -85,16 +85,11 @@ def at_scale(game, scale):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        print(__doc__, file=sys.stderr)
-        return 2
-    skip = check_tools()
-    if skip is not None:
-        return skip
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
-    shots = sys.argv[2] if len(sys.argv) == 3 else None
+    status, game_path, shots = start_script(__doc__)
+    if status is not None:
+        return status
     for scale in SCALES:
-        with Game(sys.argv[1], shots, scale=scale) as game:
+        with Game(game_path, shots, scale=scale) as game:
             try:
                 at_scale(game, scale)
             except Failure as e:

@@ -38,7 +38,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from xgame import (SKIP, START_BUTTON, Failure, Game, button_face, check_tools,  # noqa: E402
                    is_green, xdotool)
-from sound_server import START, Recorder, SoundServer  # noqa: E402
+from sound_server import LOUD, RATE, START, Recorder, SoundServer  # noqa: E402
 
 PAUSE_LABEL_CHECK = None
 

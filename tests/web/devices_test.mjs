@@ -11,7 +11,7 @@
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-import { checks, compare, launch, rgb, serve, sleep, startTest, state, waitFor } from '../kit/harness.mjs';
+import { checks, compare, launch, openPage, rgb, serve, sleep, startTest, state, waitFor } from '../kit/harness.mjs';
 
 const require = createRequire(path.resolve(process.env.SPOOKWICK_NPM_DIR || process.cwd(), 'x.js'));
 const { AxeBuilder } = require('@axe-core/playwright');
@@ -44,13 +44,19 @@ function watchShifts() {
   }).observe({ type: 'layout-shift', buffered: true });
 }
 
+// The phone, its game started by a tap on Start; `playing` says whether the countdown ended in play.
+async function phoneStarted() {
+  const errors = [];
+  const context = await contextFor(browser, DEVICES[0]);
+  const page = await open(context, server.url, errors);
+  const cdp = await context.newCDPSession(page);
+  await page.tap('#Cmdstart');
+  const playing = await waitFor(page, () => window.spookwick.state().playing, null, 6000);
+  return { errors, context, page, cdp, playing };
+}
+
 async function open(context, url, errors) {
-  const page = await context.newPage();
-  page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warning') errors.push(`${m.type()}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));
-  await page.goto(url);
+  const page = await openPage(context, url, errors);
   if (!await waitFor(page, () => document.documentElement.dataset.ready === '1', null, 10000)) {
     throw new Error('the page did not start');
   }
@@ -199,12 +205,7 @@ try {
 
   // --- Turning the phone in play: the page stays at scale 1, the game goes on --------------------
   {
-    const errors = [];
-    const context = await contextFor(browser, DEVICES[0]);
-    const page = await open(context, server.url, errors);
-    const cdp = await context.newCDPSession(page);
-    await page.tap('#Cmdstart');
-    await waitFor(page, () => window.spookwick.state().playing, null, 6000);
+    const { errors, context, page, cdp } = await phoneStarted();
     const wrong = [];
     for (const [width, height] of [[844, 390], [390, 844], [360, 640], [640, 360], [768, 1024],
                                    [1024, 768], [390, 844], [844, 390], [390, 844]]) {
@@ -311,12 +312,8 @@ try {
 
   // --- The phone: swipes steer, the live region follows, the pause button pauses -------------
   {
-    const errors = [];
-    const context = await contextFor(browser, DEVICES[0]);
-    const page = await open(context, server.url, errors);
-    const cdp = await context.newCDPSession(page);
-    await page.tap('#Cmdstart');
-    check(await waitFor(page, () => window.spookwick.state().playing, null, 6000), 'phone: the game starts');
+    const { errors, context, page, cdp, playing } = await phoneStarted();
+    check(playing, 'phone: the game starts');
     // Started by a tap, with a keyboard attached: Space and Enter in play press nothing.
     const tapFocus = await page.evaluate(() => document.activeElement.tagName);
     for (const k of ['Space', 'Enter']) await page.keyboard.press(k);

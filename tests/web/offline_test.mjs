@@ -17,7 +17,7 @@ import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { checks, chromiumPath, launch, serve, waitFor } from '../kit/harness.mjs';
+import { checks, chromiumPath, launch, openPage, serve, waitFor } from '../kit/harness.mjs';
 
 const [site, out] = process.argv.slice(2);
 if (!site || !out) {
@@ -74,15 +74,7 @@ const server = await serve(root, { cacheControl: null, lastModified: true, reque
 const A = server.url + 'a/', B = server.url + 'b/';
 let browser;
 
-async function open(context, url, errors) {
-  const page = await context.newPage();
-  page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warning') errors.push(`${m.type()}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));
-  await page.goto(url);
-  return page;
-}
+const open = openPage;
 const started = (page) => waitFor(page, () => ['1', 'failed'].includes(document.documentElement.dataset.ready),
                                   null, 10000)
   .then(() => page.evaluate(() => document.documentElement.dataset.ready === '1'));
