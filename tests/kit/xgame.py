@@ -235,11 +235,13 @@ def xdotool(display, *args):
 
 
 def start_x_server():
-    """Xvfb on a free display number of its own choosing; returns (process, ':N')."""
+    """Xvfb on a free display number of its own choosing; returns (process, ':N'). It never resets
+    when its last client leaves, so that a test that starts one game after another never meets a
+    server in the middle of its reset, refusing connections."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-         "-nolisten", "tcp"],
+         "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""

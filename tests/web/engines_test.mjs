@@ -11,6 +11,7 @@
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { createServer } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 
@@ -62,10 +63,27 @@ async function firefox(coarse = false) {
 
 // --- WebKitGTK through its WebDriver -----------------------------------------------------------
 async function webkit() {
-  const display = `:${90 + (process.pid % 100)}`;
-  const xvfb = spawn('Xvfb', [display, '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
-  await sleep(700);
-  const port = 20000 + (process.pid % 20000);
+  // Xvfb on a display number it finds free itself, told on its standard output; the driver on a
+  // port the system found free.
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+                     { stdio: ['ignore', 'pipe', 'ignore'] });
+  const display = await new Promise((resolve, reject) => {
+    let said = '';
+    const late = setTimeout(() => reject(new Error('Xvfb did not report its display')), 15000);
+    xvfb.stdout.on('data', (d) => {
+      said += d;
+      if (!said.includes('\n')) return;
+      clearTimeout(late);
+      resolve(':' + said.trim());
+    });
+    xvfb.on('exit', () => reject(new Error('Xvfb exited at start')));
+  });
+  const port = await new Promise((resolve) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const { port: free } = probe.address();
+      probe.close(() => resolve(free));
+    });
+  });
   const env = { ...process.env, DISPLAY: display, XDG_RUNTIME_DIR: scratch, HOME: scratch };
   const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], { env, stdio: 'ignore' });
   const stop = () => {
