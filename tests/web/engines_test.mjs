@@ -116,7 +116,7 @@ async function webkit() {
              Promise.resolve((${fn.toString()})(arguments[0])).then(done, (e) => done({ thrown: String(e) }));`,
     args: [arg === undefined ? null : arg] });
   const KEYS = { ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
-                 F12: '\uE03C' };
+                 F12: '\uE03C', Enter: '\uE007' };
   return {
     name: 'webkit', errors: null,  // its WebDriver does not hand over the console
     async size(width, height) {
@@ -237,6 +237,14 @@ try {
 
       await engine.click('#Cmdstart');
       check(await until(engine, () => window.spookwick.state().playing, null, 6000), `${name}: Start starts the game`);
+      // Started by a click, no button holds the focus in play: Space and Enter press nothing.
+      await engine.press(' ');
+      await engine.press('Enter');
+      const pressed = await engine.run(() => ({ tag: document.activeElement.tagName,
+                                         quit: !document.getElementById('Cmdquit').hidden,
+                                         playing: window.spookwick.state().playing }));
+      check(pressed.playing && pressed.quit && pressed.tag !== 'BUTTON',
+            `${name}: Space and Enter in play press nothing`, JSON.stringify(pressed));
       let rose = false;
       for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'ArrowLeft']) {
         await engine.press(key);
