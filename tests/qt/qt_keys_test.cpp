@@ -10,6 +10,7 @@
 
 #include "frontend/controls.h"
 #include "qt/qt_keys.h"
+#include "qt_app.h"
 
 namespace spookwick {
 namespace {
@@ -87,6 +88,7 @@ TEST(KeyCodes, LatinLetterOfAKeyWhateverTheLayout) {
 // Every binding of the list of controls, as Qt reports the key, reaches the session as the key
 // the policy acts on: the same code, the shift state and the repeat.
 TEST(KeyCodes, EveryControlReachesTheSessionAsItsKey) {
+    testing::qtApp();  // a key event needs the application's keyboard
     const std::map<int, int> qtKeyOf = {
         {key::left, Qt::Key_Left}, {key::up, Qt::Key_Up},   {key::right, Qt::Key_Right},
         {key::down, Qt::Key_Down}, {key::f12, Qt::Key_F12}, {key::pause, Qt::Key_Pause},
