@@ -174,12 +174,12 @@ def deps(source):
             print("ok   root, the package lists locked once: waited, tried again, installed")
 
         # Root, another package manager holding dpkg's lock (an fcntl lock, as dpkg takes it)
-        # for 3 s: the script says who waits for whom, again while it waits, then installs.
+        # for 2 s: the script says who waits for whom, again while it waits, then installs.
         lock = os.path.join(work, "lock-frontend")
         open(lock, "w").close()
         holder = subprocess.Popen(
             [sys.executable, "-c", "import fcntl, sys, time\nf = open(sys.argv[1], 'w')\n"
-             "fcntl.lockf(f, fcntl.LOCK_EX)\nprint('held', flush=True)\ntime.sleep(3)", lock],
+             "fcntl.lockf(f, fcntl.LOCK_EX)\nprint('held', flush=True)\ntime.sleep(2)", lock],
             stdout=subprocess.PIPE, text=True)
         holder.stdout.readline()
         made, log = farm("dpkg-lock", {"dpkg-query": fake_dpkg_query(missing),
@@ -195,7 +195,7 @@ def deps(source):
             problems.append("dpkg lock: not a line at the start and another while waiting for "
                             "process %d: %r" % (holder.pid, r.stdout))
         else:
-            print("ok   root, dpkg's lock held for 3 s: %d lines, the first: %s"
+            print("ok   root, dpkg's lock held for 2 s: %d lines, the first: %s"
                   % (len(said), said[0]))
 
     # scripts/package.sh where cpack refuses for want of a tool: of cpack's dozen lines only the
