@@ -18,6 +18,7 @@
 #include "core/effects.h"
 #include "frontend/controls.h"
 #include "qt/art_image.h"
+#include "qt/qt_keys.h"
 #include "qt/text_accessible.h"
 
 #ifndef SPOOKWICK_VERSION
@@ -637,8 +638,13 @@ void HelpWindow::keyPressEvent(QKeyEvent* event) {
         closeHelp();
         return;
     }
-    if (event->key() == Qt::Key_F11) {
-        event->ignore();  // the window's: full screen
+    // The sound and full screen stay the player's while the help is open: the window's game
+    // session takes those keys as at any other moment.
+    const KeyPress press = keyPressOf(*event);
+    const Control* control = controlFor(press.code, press.shift);
+    if (control != nullptr &&
+        (control->action == KeyAction::Mute || control->action == KeyAction::FullScreen)) {
+        event->ignore();
         return;
     }
     event->accept();  // every other key stays with the help

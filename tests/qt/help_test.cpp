@@ -111,7 +111,8 @@ TEST_F(HelpTest, F1OpensPausingAsF12DoesAndEachClosingKeyClosesIt) {
 }
 
 // While the help is open no key reaches the game, not even an access key of a button below it,
-// and Tab goes between its text and its Close button only. F11 still switches to full screen.
+// and Tab goes between its text and its Close button only. F11 still switches to full screen
+// and M still switches the sound off and on.
 // The Close button and its Alt+C close it, and the focus goes back where it was: the key target
 // in a game, which keeps the help's focus while the countdown runs on behind it.
 TEST_F(HelpTest, KeysStayWithTheHelpAndClosingGivesTheFocusBack) {
@@ -160,6 +161,12 @@ TEST_F(HelpTest, KeysStayWithTheHelpAndClosingGivesTheFocusBack) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
     EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen) << "F11 did not reach the window";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_TRUE(help->isVisible());
+    // M too: the sound goes off and on again with the help open.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M);
+    EXPECT_TRUE(window.sound().muted()) << "M did not reach the game's sound";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M);
+    EXPECT_FALSE(window.sound().muted());
     EXPECT_TRUE(help->isVisible());
 
     QTest::mouseClick(&help->closeButton(), Qt::LeftButton);
