@@ -25,8 +25,13 @@ std::string figure(const Label& name, const Label& value) {
     return s;
 }
 
-bool isPressOf(const Control& c) {
-    return c.action != KeyAction::Steer;  // a control of the session's own, not a key for the model
+// A control the session acts on itself; steering is the model's alone.
+bool isSessionControl(const Control& c) { return c.action != KeyAction::Steer; }
+
+// `words`, then the figure after a blank where the board shows it: "Paused! Score: 10".
+std::string withFigure(std::string words, const std::string& figure) {
+    if (!figure.empty()) words += ' ' + figure;
+    return words;
 }
 
 }  // namespace
@@ -140,11 +145,9 @@ void GameSession::actOn(const Control& control, bool repeat) {
 }
 
 const SessionOutput& GameSession::key(KeyPress press, std::int64_t realNow) {
-    catchUp(realNow);
-    pending_ = 0;
-    platformToo_ = false;
+    beginEvent(realNow);
     const Control* control = controlFor(press.code, press.shift);
-    if (control != nullptr && isPressOf(*control)) {
+    if (control != nullptr && isSessionControl(*control)) {
         actOn(*control, press.repeat);
         // A control's repeat does nothing at all; its first press goes on to the model below.
         if (press.repeat) return afterEvent(realNow);
@@ -164,9 +167,7 @@ const SessionOutput& GameSession::key(KeyPress press, std::int64_t realNow) {
 }
 
 const SessionOutput& GameSession::click(Command which, std::int64_t realNow) {
-    catchUp(realNow);
-    pending_ = 0;
-    platformToo_ = false;
+    beginEvent(realNow);
     switch (which) {
         case Command::Start: frm_.Cmdstart_Click(); break;
         case Command::Quit: frm_.Cmdquit_Click(); break;
@@ -176,34 +177,26 @@ const SessionOutput& GameSession::click(Command which, std::int64_t realNow) {
 }
 
 const SessionOutput& GameSession::wake(std::int64_t realNow) {
-    catchUp(realNow);
-    pending_ = 0;
-    platformToo_ = false;
+    beginEvent(realNow);
     return afterEvent(realNow);
 }
 
 const SessionOutput& GameSession::away(Away why, std::int64_t realNow) {
-    catchUp(realNow);
-    pending_ = 0;
-    platformToo_ = false;
+    beginEvent(realNow);
     away_ |= static_cast<unsigned>(why);
     if (running() && !frm_.Lblpause2.visible) pauseWaiting_ = true;
     return afterEvent(realNow);
 }
 
 const SessionOutput& GameSession::back(Away why, std::int64_t realNow) {
-    catchUp(realNow);
-    pending_ = 0;
-    platformToo_ = false;
+    beginEvent(realNow);
     away_ &= ~static_cast<unsigned>(why);
     if (away_ == 0) pauseWaiting_ = false;
     return afterEvent(realNow);
 }
 
 const SessionOutput& GameSession::mute(std::int64_t realNow) {
-    catchUp(realNow);
-    pending_ = 0;
-    platformToo_ = false;
+    beginEvent(realNow);
     flipMute();
     return afterEvent(realNow);
 }
@@ -212,6 +205,13 @@ const SessionOutput& GameSession::refresh(std::int64_t realNow) {
     pending_ = 0;
     platformToo_ = false;
     return afterEvent(realNow);
+}
+
+// Every event: the game brought up to the wall clock, and nothing asked of the front-end yet.
+void GameSession::beginEvent(std::int64_t realNow) {
+    catchUp(realNow);
+    pending_ = 0;
+    platformToo_ = false;
 }
 
 const SessionOutput& GameSession::afterEvent(std::int64_t realNow) {
@@ -286,37 +286,36 @@ void GameSession::collectSpeech() {
     const std::int64_t t = frm_.now();
     const int score = frm_.gs.score, lives = frm_.gs.lives;
     const std::string& scoreText = s.figures[Speech::kScore];
+    auto scoreSaid = [&] {
+        heard_.scoreSaidAt = t;
+        heard_.scoreSaid = score;
+    };
 
     if (now == Phase::Countdown) {
         if (frm_.Lblready.caption != heard_.countdown) {
             s.announcements.emplace_back(trimmed(frm_.Lblready.caption));
         }
         heard_.countdown = frm_.Lblready.caption;
+        scoreSaid();
     } else {
         heard_.countdown.clear();
     }
     if (now == Phase::Play && was == Phase::Countdown) {
         s.announcements.emplace_back("Go!");
-        heard_.scoreSaidAt = t;
-        heard_.scoreSaid = score;
+        scoreSaid();
     }
     if (lives < heard_.lives && running()) {
-        std::string lost = "Life lost.";
-        if (!s.figures[Speech::kLives].empty()) lost += ' ' + s.figures[Speech::kLives];
-        s.announcements.push_back(std::move(lost));
+        s.announcements.push_back(withFigure("Life lost.", s.figures[Speech::kLives]));
     }
     if (now == Phase::Paused && was != Phase::Paused) {
-        std::string paused(trimmed(frm_.Lblpause2.caption));
-        if (!scoreText.empty()) paused += ' ' + scoreText;
-        s.announcements.push_back(std::move(paused));
-        heard_.scoreSaidAt = t;
-        heard_.scoreSaid = score;
+        s.announcements.push_back(
+            withFigure(std::string(trimmed(frm_.Lblpause2.caption)), scoreText));
+        scoreSaid();
     }
     if (now == Phase::Play && was == Phase::Paused) s.announcements.emplace_back("Resumed");
     if (now == Phase::Over && was != Phase::Over) {
-        std::string over(trimmed(frm_.Lblgameover.caption));
-        if (!scoreText.empty()) over += ' ' + scoreText;
-        s.announcements.push_back(std::move(over));
+        s.announcements.push_back(
+            withFigure(std::string(trimmed(frm_.Lblgameover.caption)), scoreText));
         if (frm_.gs.hiscore > heard_.hiscore) {
             s.announcements.push_back("New hi-score: " + std::to_string(frm_.gs.hiscore));
         }
@@ -325,16 +324,10 @@ void GameSession::collectSpeech() {
     if ((now == Phase::Play || now == Phase::Dying) && score != heard_.scoreSaid &&
         t - heard_.scoreSaidAt >= kScorePace && !scoreText.empty()) {
         s.announcements.push_back(scoreText);
-        heard_.scoreSaidAt = t;
-        heard_.scoreSaid = score;
-    }
-    if (now == Phase::Countdown) {
-        heard_.scoreSaid = score;
-        heard_.scoreSaidAt = t;
+        scoreSaid();
     }
     heard_.phase = now;
     heard_.lives = lives;
-    heard_.score = score;
     heard_.hiscore = frm_.gs.hiscore;
 }
 

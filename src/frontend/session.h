@@ -200,12 +200,12 @@ private:
         Phase phase = Phase::Title;
         std::string countdown;
         int lives = -1;
-        int score = 0;
         int hiscore = 0;
         std::int64_t scoreSaidAt = 0;  // virtual ms
         int scoreSaid = 0;
     };
 
+    void beginEvent(std::int64_t realNow);
     void catchUp(std::int64_t realNow);
     void advanceModel(std::int64_t ms);
     void takeWaitingPause();

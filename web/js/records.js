@@ -3,8 +3,6 @@
 // the page reads a record by these names, never by a number. A drawing record starts with its
 // kind; the others are read where a call has just written them.
 
-const NAMES = ['LINE', 'SPRITE', 'LABEL', 'BOX', 'BUTTON', 'KEY_TARGET', 'ANSWER', 'ORDER',
-               'BUTTON_CHANGE', 'TEXT', 'STATE', 'CONTROL'];
 export const LINE = {}, SPRITE = {}, LABEL = {}, BOX = {}, BUTTON = {}, KEY_TARGET = {},
              ANSWER = {}, ORDER = {}, BUTTON_CHANGE = {}, TEXT = {}, STATE = {}, CONTROL = {};
 const RECORDS = { LINE, SPRITE, LABEL, BOX, BUTTON, KEY_TARGET, ANSWER, ORDER, BUTTON_CHANGE,
@@ -31,7 +29,7 @@ export function describeRecords(records, keys, codes) {
     fields.forEach((field, i) => { record[field] = first + i; });
     Object.freeze(record);
   }
-  const missing = NAMES.filter((n) => !Object.isFrozen(RECORDS[n]));
+  const missing = Object.keys(RECORDS).filter((n) => !Object.isFrozen(RECORDS[n]));
   if (missing.length) throw new Error(`the game file lacks the records ${missing.join(', ')}`);
   for (const [name, code] of lines(keys)) KEY[name] = Number(code);
   for (const [name, code] of lines(codes)) {
