@@ -359,13 +359,17 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* sw_key(int code, int shift, int repeat,
     return answer();
 }
 
-// The page lost sight or focus, or has them again.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* sw_away(double realNow) {
-    game->session.away(Away::Window, ms(realNow));
+// The page lost sight or focus, or opened the legend over the maze (`why`: an Away value, the
+// page's away.window or away.help), or has them again. Any other value is the window's.
+static Away awayOf(int why) {
+    return why == static_cast<int>(Away::Help) ? Away::Help : Away::Window;
+}
+EMSCRIPTEN_KEEPALIVE const std::int32_t* sw_away(int why, double realNow) {
+    game->session.away(awayOf(why), ms(realNow));
     return answer();
 }
-EMSCRIPTEN_KEEPALIVE const std::int32_t* sw_back(double realNow) {
-    game->session.back(Away::Window, ms(realNow));
+EMSCRIPTEN_KEEPALIVE const std::int32_t* sw_back(int why, double realNow) {
+    game->session.back(awayOf(why), ms(realNow));
     return answer();
 }
 
@@ -428,7 +432,8 @@ EMSCRIPTEN_KEEPALIVE const char* sw_key_codes() {
     return codes.c_str();
 }
 
-// The session's answers' action bits, its phases and the controls' actions, for the page:
+// The session's answers' action bits, its phases, the controls' actions and the reasons to be
+// away, for the page:
 // "group.name value" lines.
 EMSCRIPTEN_KEEPALIVE const char* sw_answer_codes() {
     static const std::string codes = [] {
@@ -447,6 +452,8 @@ EMSCRIPTEN_KEEPALIVE const char* sw_answer_codes() {
         add("control.steer", static_cast<int>(KeyAction::Steer));
         add("control.pause", static_cast<int>(KeyAction::Pause));
         add("control.mute", static_cast<int>(KeyAction::Mute));
+        add("away.window", static_cast<int>(Away::Window));
+        add("away.help", static_cast<int>(Away::Help));
         return d;
     }();
     return codes.c_str();

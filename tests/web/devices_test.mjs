@@ -152,7 +152,7 @@ try {
             JSON.stringify(drawn));
     } else if (device.touch && device.viewport.width < 1000) {
       // On its side the walls (485 pixels high on the desktop) take most of the height.
-      check(drawn.side && 485 * drawn.maze >= 0.85 * device.viewport.height && !drawn.turn,
+      check(drawn.side && 485 * drawn.maze >= 0.9 * device.viewport.height && !drawn.turn,
             `${device.name}: on its side, the maze takes the height`, JSON.stringify(drawn));
     }
     await shot(page, `${device.name}-title.png`);
@@ -280,6 +280,85 @@ try {
     check(g.score > 0 && overlap === 0, `game over at ${width} x ${height}: New game leaves the hi-score uncovered`,
           JSON.stringify(g));
     await shot(page, `game-over-${width}x${height}.png`);
+    await context.close();
+  }
+
+  // --- A phone on its side: the biggest maze, nothing over it, the legend opened by a tap -------
+  {
+    const errors = [];
+    const context = await contextFor(browser, DEVICES[1]);
+    const page = await open(context, server.url, errors);
+    const cdp = await context.newCDPSession(page);
+    // The walls and the score row as the page draws them, and what stands over them.
+    const covers = () => page.evaluate(async () => {
+      const { arrange, room } = await import('./js/layout.js');
+      const plan = arrange(room(document.getElementById('safe')), true);
+      const f = plan.field;
+      const over = (el) => {
+        const r = el.getBoundingClientRect();
+        return el.offsetParent !== null && !el.hidden && r.right > f.left + 0.5 && r.left < f.left + f.width - 0.5 &&
+               r.bottom > f.top + 0.5 && r.top < f.top + f.height - 0.5;
+      };
+      const legend = document.getElementById('legend').getBoundingClientRect();
+      return { maze: plan.views[0].scale, fold: !!plan.fold, legendWidth: legend.width,
+               over: [...document.querySelectorAll('button, #legend, #bar')].filter(over).map((el) => el.id) };
+    });
+    const title = await covers();
+    check(title.maze >= 0.75 && title.fold && title.over.join() === 'Cmdstart' &&
+          await page.isVisible('#unfold-hint'),
+          'phone on its side: the maze at 0.75 of the desktop or more, only Start in the pen over it, ' +
+          'and a line says the legend opens', JSON.stringify(title));
+    await page.tap('#Cmdstart');
+    await waitFor(page, () => window.spookwick.state().playing, null, 6000);
+    const play = await covers();
+    check(play.over.length === 0 && await page.isVisible('#Cmdquit') && !await page.isVisible('#unfold-hint'),
+          'phone on its side, in play: Quit stands beside the maze, nothing covers the walls or the score row',
+          JSON.stringify(play));
+    // A swipe that starts on the legend steers and does not open it.
+    const at = await page.evaluate(() => {
+      const r = document.getElementById('unfold').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    let rose = false;
+    for (const [dx, dy] of [[-60, 0], [60, 0], [0, -60], [0, 60]]) {
+      await swipe(cdp, at.x, at.y, dx, dy);
+      if (await waitFor(page, () => window.spookwick.state().score > 0, null, 2500)) {
+        rose = true;
+        break;
+      }
+    }
+    const swiped = await state(page);
+    check(rose && !swiped.legendOpen && !swiped.paused,
+          'phone on its side: a swipe from the legend steers and leaves it folded', JSON.stringify(swiped));
+    await page.tap('#unfold');
+    const opened = await covers();
+    const o = await state(page);
+    check(o.legendOpen && o.paused && opened.legendWidth >= 1.25 * play.legendWidth &&
+          await page.getAttribute('#unfold', 'aria-expanded') === 'true',
+          'phone on its side: a tap opens the legend larger and pauses the game',
+          JSON.stringify({ opened, play, paused: o.paused }));
+    await shot(page, 'phone-landscape-legend.png');
+    await page.tap('#unfold');
+    const folded = await state(page);
+    check(!folded.legendOpen && folded.paused && (await covers()).legendWidth === play.legendWidth,
+          'phone on its side: a second tap folds it; the game stays paused until the player resumes',
+          JSON.stringify(folded));
+    // Opened again, P resumes the game, and the legend folds so that the maze is the player's.
+    await page.tap('#unfold');
+    await page.keyboard.press('p');
+    const resumed = await state(page);
+    check(resumed.playing && !resumed.legendOpen, 'phone on its side: resuming with the legend open folds it',
+          JSON.stringify(resumed));
+    // Open while the phone is turned upright: the legend is in view there; the game stays paused.
+    await page.tap('#unfold');
+    const layouts = (await state(page)).layouts;
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction((n) => window.spookwick.state().layouts > n, layouts, { timeout: 3000 }).catch(() => {});
+    const upright = await state(page);
+    check(!upright.legendOpen && upright.paused && upright.split && await page.isHidden('#unfold'),
+          'phone turned upright with the legend open: it stands below the maze, the game paused',
+          JSON.stringify(upright));
+    check(errors.length === 0, 'phone on its side: no error or warning in the console', errors.join(' | '));
     await context.close();
   }
 
@@ -494,15 +573,20 @@ try {
     await context.close();
   }
 
-  // --- axe-core's rules on the phone and the desktop, on the title screen and in play -----------
-  for (const device of [DEVICES[0], DEVICES[3]]) {
+  // --- axe-core's rules on the phone, either way up, and the desktop, on the title and in play --
+  for (const device of [DEVICES[0], DEVICES[1], DEVICES[3]]) {
     const context = await contextFor(browser, device);
     const page = await open(context, server.url, []);
     const title = await new AxeBuilder({ page }).analyze();
     await page.click('#Cmdstart');
     await waitFor(page, () => window.spookwick.state().playing, null, 6000);
     const play = await new AxeBuilder({ page }).analyze();
-    const found = [...title.violations, ...play.violations].map((v) => `${v.id} (${v.nodes.length})`);
+    const seen = [title, play];
+    if (await page.isVisible('#unfold')) {  // on its side, also with the legend open
+      await page.click('#unfold');
+      seen.push(await new AxeBuilder({ page }).analyze());
+    }
+    const found = seen.flatMap((r) => r.violations).map((v) => `${v.id} (${v.nodes.length})`);
     check(found.length === 0, `${device.name}: axe-core finds no violation`, found.join(', '));
     await context.close();
   }

@@ -28,8 +28,10 @@ function setCaption(button, caption) {
 
 // Places the buttons over the view that shows them: `frame` maps the client area's pixel
 // (x, y) to CSS pixels frame.left + (x - frame.region.x) * frame.scale, and so on; `bounds` is
-// the room they must stay in (CSS pixels), `coarse` whether fingers press them.
-export function placeButtons(frame, bounds, coarse) {
+// the room they must stay in (CSS pixels), `coarse` whether fingers press them. Given a `slot`
+// ({ left, top, width, height }, CSS pixels), Quit and New game stand in its middle instead of
+// on the score row.
+export function placeButtons(frame, bounds, coarse, slot = null) {
   const o = read(wasm.M._sw_buttons()), a = wasm.i32;
   const twip = CLIENT.twips, s = frame.scale;
   for (let b = 0; b < 3; ++b) {
@@ -51,6 +53,10 @@ export function placeButtons(frame, bounds, coarse) {
     el.dataset.place = `${left + width / 2} ${top} ${top + height}`;
     el.style.left = left + 'px';
     el.style.top = top + 'px';
+    if (slot && b !== START) {
+      el.style.height = Math.max(FINGER, slot.height) + 'px';
+      el.dataset.place = `${slot.left + slot.width / 2} ${slot.top} ${slot.top + slot.height}`;
+    }
   }
   if (coarse) for (const el of buttons) fit(el, bounds);
 }

@@ -5,7 +5,8 @@
 // touch screen also the pause and sound buttons) under it. A tall narrow screen would show the
 // whole picture small: there the maze, with its score row and buttons, takes the full width, and
 // the legend stands below it, never larger than the maze. A touch screen on its side gives the
-// maze the height: the banner and the legend, smaller, stand in a column beside it with the bar.
+// maze the height: the banner, the legend (small, opened by a tap where it must be small) and the
+// bar with every button but Start stand in a column beside it.
 // The arrangement is a pure function of the room, so it is known before the game file has
 // loaded and the canvases have their size before the first frame.
 
@@ -16,26 +17,29 @@ import { CLIENT } from './records.js';
 export const WHOLE = Object.freeze({ x: 0, y: 0, width: CLIENT.width, height: CLIENT.height });
 export const MAZE = Object.freeze({ x: 0, y: 0, width: 944, height: CLIENT.height });
 export const LEGEND = Object.freeze({ x: 944, y: 0, width: CLIENT.width - 944, height: 592 });
-// The maze's walls with the score row and its buttons under them; the title banner above them.
-export const FIELD = Object.freeze({ x: 8, y: 98, width: 936, height: CLIENT.height - 98 });
+// The title banner above the maze.
 export const BANNER = Object.freeze({ x: 0, y: 0, width: 944, height: 96 });
-const ROW_TOP = 592;     // the score row's buttons' top, in the client area
+// On a touch screen on its side: the walls with the score row's labels under them.
+export const WALLS = Object.freeze({ x: 12, y: 100, width: 928, height: 519 });
 
 const FINE_BAR = 22;     // the key hint's line
 const COARSE_BAR = 56;   // finger-sized buttons and the hint
-const FINGER = 44;       // a finger-sized button's height, from its place down
+const FINGER = 44;       // a finger-sized button's height
 const OVERHANG = 48;     // room under the maze for finger-sized buttons below its score row
 const LEAST_LEGEND = 0.6;  // the legend at least this much of the maze's scale
 const SPLIT_GAIN = 1.1;    // the split layout only when it makes the maze this much larger
 const SIDE_GAIN = 1.05;    // the side layout only when it makes the maze this much larger
-const COLUMN = 160;        // the least width of the column beside the maze
-const BUTTON_ROW = 156;    // the width the pause and sound buttons take side by side
+const COLUMN = 128;        // the least width of the column beside the maze: two buttons
+const FOLD_GAIN = 1.25;    // the legend folds where opening it makes it this much larger
 const GAP = 8;
-const ASIDE = 24;          // between the field and the column, for its buttons' finger size
+const ASIDE = 8;           // between the maze and the column
+const EDGE = 4;            // between the column and the screen's edge
 
 // `room`: { left, top, width, height } in CSS pixels (the window less the safe-area insets).
 // Gives { split, views: [{ region, left, top, width, height, scale }], bar: { left, top, width,
-// height, side } }, all in CSS pixels. A region may have panes (see side()).
+// height, side } }, all in CSS pixels. A region may have panes; on a touch screen on its side the
+// plan has `side`, the `field` the walls are drawn in, the `slot` of Quit and New game, and
+// `fold`, the legend's open view, or null where it is not folded (see side()).
 export function arrange(room, coarse) {
   const barH = coarse ? COARSE_BAR : FINE_BAR;
   const w = Math.max(1, room.width), h = Math.max(1, room.height);
@@ -70,47 +74,55 @@ export function arrange(room, coarse) {
                   side: false } };
 }
 
-// A touch screen on its side: one view, the field (the walls and the score row) as large as the
-// height allows with room under the score row for its finger-sized buttons, and beside it a
-// column: the banner, the legend and the bar (the pause and sound buttons and the hint). The
-// view's region is the client area seen at the field's scale, so that the buttons placed on the
-// maze stand where the game puts them; the banner and the legend are panes drawn into it at
-// their own scale. Null where this would not make the maze larger than the whole picture does.
+// A touch screen on its side gives the maze the height: its view shows the walls with the score
+// row under them (WALLS) as large as the height allows, and the banner as a pane in the column
+// beside it. The column holds, from the top, the banner, the legend in a view of its own, and the
+// bar: the pause and sound buttons on a line, under them the place of the score row's buttons
+// (Quit or New game, which stand here and never under the maze), and the hint. Where the column
+// is too narrow for the legend at a readable size it shows the legend small, and one tap opens it
+// at the height of the screen (`fold`: the open view, over the column and the maze's right edge).
+// The board's region is the client area seen at the maze's scale, so that Start, in the pen,
+// stands where the game puts it. Null where this would not make the maze larger than the whole
+// picture does.
 function side(room, w, h, whole) {
-  const scale = Math.min((h - FINGER) / (ROW_TOP - FIELD.y), h / FIELD.height,
-                         (w - COLUMN - ASIDE) / FIELD.width);
-  if (!(scale > SIDE_GAIN * whole)) return null;
-  const fieldW = FIELD.width * scale;
-  const column = w - fieldW - ASIDE;
-  // The pause and sound buttons side by side where the column is wide enough, else one above
-  // the other; the hint under them.
-  const barH = (column >= BUTTON_ROW ? FINGER : 2 * FINGER + GAP) + GAP + FINE_BAR;
-  const bannerK = column / BANNER.width;
+  const barH = FINGER + GAP + FINGER + GAP + FINE_BAR;
+  const aside = w - ASIDE - EDGE;  // the maze's width and the column's
+  const most = Math.min(h / WALLS.height, (aside - COLUMN) / WALLS.width);
+  if (!(most > SIDE_GAIN * whole)) return null;
+  // Where the height leaves the column room, the maze gives up width until the legend is drawn
+  // at LEAST_LEGEND of its scale, or as large as the column's height allows.
+  const tallest = (h - barH - 2 * GAP - BANNER.height * COLUMN / BANNER.width) / LEGEND.height;
+  const scale = Math.min(most, Math.max(aside / (WALLS.width + LEAST_LEGEND * LEGEND.width),
+                                        (aside - LEGEND.width * tallest) / WALLS.width));
+  const fieldW = WALLS.width * scale, fieldH = WALLS.height * scale;
+  const column = aside - fieldW;
+  const bannerK = column / BANNER.width, bannerH = BANNER.height * bannerK;
   const legendK = Math.min(scale, column / LEGEND.width,
-                           (h - BANNER.height * bannerK - barH - 2 * GAP) / LEGEND.height);
-  const legendH = LEGEND.height * legendK;
-  const bannerH = BANNER.height * bannerK;
-  const columnH = bannerH + GAP + legendH + GAP + barH;
-  const left = room.left + (w - fieldW - ASIDE - column) / 2;
-  const fieldH = FIELD.height * scale;
-  const top = room.top + Math.max(0, (h - Math.max(fieldH, (ROW_TOP - FIELD.y) * scale + FINGER)) / 2);
-  const columnTop = room.top + (h - columnH) / 2;
-  // The region: client pixels at the field's scale, the field where the canvas shows it.
-  const width = (fieldW + ASIDE + column) / scale, height = h / scale;
-  const region = { x: FIELD.x, y: FIELD.y - (top - room.top) / scale, width, height };
+                           (h - bannerH - barH - 2 * GAP) / LEGEND.height);
+  const legendW = LEGEND.width * legendK, legendH = LEGEND.height * legendK;
+  const left = room.left, top = room.top + (h - fieldH) / 2;
+  const columnLeft = left + fieldW + ASIDE;
+  const columnTop = room.top + (h - (bannerH + GAP + legendH + GAP + barH)) / 2;
+  // The region: client pixels at the maze's scale, the walls where the canvas shows them.
+  const width = w / scale, height = h / scale;
+  const region = { x: WALLS.x, y: WALLS.y - (top - room.top) / scale, width, height };
   const at = (x, y) => ({ x: region.x + (x - left) / scale, y: region.y + (y - room.top) / scale });
   const pane = (src, x, y, k) => ({ src, dst: { ...at(x, y), width: src.width * k / scale,
                                                 height: src.height * k / scale } });
-  const columnLeft = left + fieldW + ASIDE;
-  region.panes = [
-    pane(FIELD, left, top, scale),
-    pane(BANNER, columnLeft, columnTop, bannerK),
-    pane(LEGEND, columnLeft + (column - LEGEND.width * legendK) / 2, columnTop + bannerH + GAP, legendK),
-  ];
-  const v = { region, left, top: room.top, width: width * scale, height: h, scale };
-  return { split: false, side: true, views: [v],
-           bar: { left: columnLeft, top: columnTop + bannerH + legendH + 2 * GAP, width: column,
-                  height: barH, side: true } };
+  region.panes = [pane(WALLS, left, top, scale), pane(BANNER, columnLeft, columnTop, bannerK)];
+  const board = { region, left, top: room.top, width: w, height: h, scale };
+  const legendTop = columnTop + bannerH + GAP;
+  const legend = view(LEGEND, columnLeft + (column - legendW) / 2, legendTop, legendK);
+  const barTop = legendTop + legendH + GAP;
+  const openK = Math.min(1, (h - 2 * GAP) / LEGEND.height, (w - 2 * GAP) / LEGEND.width);
+  const fold = openK >= FOLD_GAIN * legendK
+    ? view(LEGEND, room.left + w - GAP - LEGEND.width * openK,
+           room.top + (h - LEGEND.height * openK) / 2, openK)
+    : null;
+  return { split: false, side: true, views: [board, legend], fold,
+           slot: { left: columnLeft, top: barTop + FINGER + GAP, width: column, height: FINGER },
+           field: { left, top, width: fieldW, height: fieldH },
+           bar: { left: columnLeft, top: barTop, width: column, height: barH, side: true } };
 }
 
 function view(region, left, top, scale) {

@@ -28,12 +28,14 @@ const pauseButton = document.getElementById('pause');
 const soundButton = document.getElementById('sound');
 const hints = { touch: document.getElementById('hint-touch'), keys: document.getElementById('hint-keys'),
                 short: document.getElementById('hint-short') };
+const unfold = document.getElementById('unfold');
 const probe = document.getElementById('safe');
 const coarseQuery = matchMedia('(pointer: coarse)');
 
 const boardView = makeView(board, WHOLE);
 const legendView = makeView(legend, LEGEND);
 let plan = null, coarse = false;
+let legendOpen = false;  // the folded legend opened over the maze
 let roomNow = null;  // the room of the last layout
 let pauseCaption = 'Pause', pauseEnabled = false;
 let origin = 0;   // performance.now() at the game's time 0
@@ -53,21 +55,29 @@ function layout() {
   const ratio = window.devicePixelRatio || 1;
   roomNow = room(probe);
   plan = arrange(roomNow, coarse);
-  const [first, second] = plan.views;
+  if (legendOpen && !plan.fold) openLegend(false);  // turned: the legend is in view as it is
+  const [first] = plan.views;
+  const second = legendOpen ? plan.fold : plan.views[1];
   boardView.region = first.region;
   placeView(boardView, snap(first.left, ratio), snap(first.top, ratio), first.width, first.height, ratio);
   legend.hidden = !second;
   if (second) placeView(legendView, snap(second.left, ratio), snap(second.top, ratio), second.width,
                         second.height, ratio);
+  unfold.hidden = !plan.fold;
+  if (plan.fold) {
+    const r = legend.style;
+    Object.assign(unfold.style, { left: r.left, top: r.top, width: r.width, height: r.height });
+  }
   const b = plan.bar;
   bar.classList.toggle('side', b.side);
+  bar.classList.toggle('fold', !!plan.fold);
   Object.assign(bar.style, { left: b.left + 'px', top: b.top + 'px', width: b.width + 'px',
                              height: b.height + 'px' });
   chooseHint();
   document.documentElement.classList.add('laid');
   if (!started) return;
   setViews(second ? [boardView, legendView] : [boardView]);
-  placeButtons(buttonFrame(), roomNow, coarse);
+  placeButtons(buttonFrame(), roomNow, coarse, plan.slot);
   buildCaches();
   paint();
 }
@@ -176,6 +186,7 @@ function afterEvent(where, eventAt) {
   // The session's delay was counted from the event; the work since then is taken off.
   if (delay >= 0) wake = setTimeout(onWake, Math.max(0, delay - (now() - eventAt)));
   schedulePads();
+  if (legendOpen && inPlay) toggleLegend(false);
   return platformToo;
 }
 
@@ -231,7 +242,27 @@ function lookAway(nowAway) {
   if (nowAway === away) return;
   away = nowAway;
   const t = now();
-  afterEvent(nowAway ? wasm.M._sw_away(t) : wasm.M._sw_back(t), t);
+  afterEvent(nowAway ? wasm.M._sw_away(CODE.away.window, t) : wasm.M._sw_back(CODE.away.window, t), t);
+}
+
+// A phone on its side shows the legend small beside the maze; a tap opens it at the screen's
+// height, over the column and the maze's right edge, and the game pauses as it does for the
+// desktop's help. A tap folds it again (the player resumes as after any pause), and so do Start
+// and a resumed game: the maze is the player's again.
+function openLegend(open) {
+  if (open === legendOpen) return;
+  legendOpen = open;
+  document.documentElement.classList.toggle('legend-open', open);
+  unfold.setAttribute('aria-expanded', String(open));
+  unfold.setAttribute('aria-label', open ? 'Legend, smaller' : 'Legend, larger');
+  if (!started) return;
+  const t = now();
+  afterEvent(open ? wasm.M._sw_away(CODE.away.help, t) : wasm.M._sw_back(CODE.away.help, t), t);
+}
+
+function toggleLegend(open) {
+  openLegend(open);
+  layout();
 }
 
 // The key hint, from the game's list of controls: all of it, and the steering, pause and sound
@@ -279,7 +310,11 @@ function start(module) {
   stats.firstFrame = performance.now();  // ms since the page began to load
   if (!buttons[0].hidden) buttons[0].focus();
 
-  buttons.forEach((el, b) => el.addEventListener('click', () => click(b)));
+  buttons.forEach((el, b) => el.addEventListener('click', () => {
+    if (b === 0 && legendOpen) toggleLegend(false);
+    click(b);
+  }));
+  unfold.addEventListener('click', () => { startSound(); toggleLegend(!legendOpen); });
   pauseButton.addEventListener('click', () => { startSound(); key(KEY.f12, 0, false); });
   soundButton.addEventListener('click', () => { startSound(); mute(); });
   installInput({ key, click, activated: startSound, playing: () => phase === CODE.phase.play });
@@ -288,7 +323,7 @@ function start(module) {
   document.addEventListener('visibilitychange', () => {
     lookAway(document.hidden || !document.hasFocus());
   });
-  for (const c of [board, legend]) c.addEventListener('mousedown', (e) => e.preventDefault());
+  for (const c of [board, legend, unfold]) c.addEventListener('mousedown', (e) => e.preventDefault());
 
   // For the page's tests: what the game shows and how hard the page works.
   window.spookwick = {
@@ -301,7 +336,7 @@ function start(module) {
         phase: Object.keys(CODE.phase).find((k) => CODE.phase[k] === phase),
         speech: spoken(), wakes: stats.wakes, frames: drawStats.frames,
         pending: wake !== 0, firstFrame: stats.firstFrame, wakeMs: stats.wakeMs,
-        wakeMaxMs: stats.wakeMaxMs, layouts: stats.layouts, split: plan.split,
+        wakeMaxMs: stats.wakeMaxMs, layouts: stats.layouts, split: plan.split, legendOpen,
         screenLock: { want: screenLock.want, held: screenLock.held !== null,
                       requests: screenLock.requests },
         pads: padInfo(), muted: muted(),
