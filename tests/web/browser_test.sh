@@ -7,7 +7,7 @@
 #   browser_test.sh WEB_BUILD_DIR offline                           the offline cache, new builds
 #   browser_test.sh WEB_BUILD_DIR engines                           Firefox ESR and WebKitGTK
 set -euo pipefail
-bin=$1
+bin=$(cd "$1" && pwd)  # absolute: the browsers are given folders under it
 which=$2
 here=$(cd "$(dirname "$0")" && pwd)
 

@@ -62,9 +62,8 @@ async function firefox(coarse = false) {
 }
 
 // --- WebKitGTK through its WebDriver -----------------------------------------------------------
-async function webkit() {
-  // Xvfb on a display number it finds free itself, told on its standard output; the driver on a
-  // port the system found free.
+// Xvfb on a display number it finds free itself, told on its standard output.
+async function startXvfb() {
   const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
                      { stdio: ['ignore', 'pipe', 'ignore'] });
   const display = await new Promise((resolve, reject) => {
@@ -78,6 +77,29 @@ async function webkit() {
     });
     xvfb.on('exit', () => reject(new Error('Xvfb exited at start')));
   });
+  return { xvfb, display };
+}
+
+// WebKit's console, which its WebDriver does not hand over: the MiniBrowser on its own, with a
+// profile of its own, told to write the console to its standard output, showing the page for
+// `ms` (long enough for the warning about a preload that is not used). Gives the console's lines.
+async function webkitConsole(url, ms) {
+  const { xvfb, display } = await startXvfb();
+  const home = mkdtempSync(path.join(scratch, 'minibrowser-'));
+  const browser = spawn(MINIBROWSER, ['--enable-write-console-messages-to-stdout=true', url], {
+    env: { ...process.env, DISPLAY: display, HOME: home, XDG_RUNTIME_DIR: home }, stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  browser.stdout.on('data', (d) => { said += d; });
+  browser.stderr.on('data', (d) => { said += d; });
+  await sleep(ms);
+  browser.kill();
+  xvfb.kill();
+  return said.split('\n').filter((l) => l.includes('CONSOLE'));
+}
+
+async function webkit() {
+  // The driver on a port the system found free.
+  const { xvfb, display } = await startXvfb();
   const port = await new Promise((resolve) => {
     const probe = createServer().listen(0, '127.0.0.1', () => {
       const { port: free } = probe.address();
@@ -118,7 +140,7 @@ async function webkit() {
   const KEYS = { ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
                  F12: '\uE03C', Enter: '\uE007' };
   return {
-    name: 'webkit', errors: null,  // its WebDriver does not hand over the console
+    name: 'webkit', errors: null,  // its WebDriver does not hand over the console: webkitConsole
     async size(width, height) {
       // The window's outer size: grow it by what the window's frame takes.
       await call('POST', `${s}/window/rect`, { width, height });
@@ -304,7 +326,10 @@ try {
       if (engine.errors) {
         check(engine.errors.length === 0, `${name}: no error or warning in the console`, engine.errors.slice(0, 4).join(' | '));
       } else {
-        console.log(`skip ${name}: the console: its WebDriver does not hand it over`);
+        const lines = await webkitConsole(server.url, 6000);
+        const bad = lines.filter((l) => /ERROR|WARN|preload/i.test(l));
+        check(bad.length === 0, `${name}: no error or warning in the console, none about a preload, ` +
+              'over 6 s from the load (the MiniBrowser writing its console out)', bad.slice(0, 4).join(' | '));
       }
     } catch (e) {
       check(false, `${name}: the test ran to its end`, e && e.stack || String(e));
