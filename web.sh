@@ -36,10 +36,12 @@ cmake --build "$build" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target spookwick
 rm -rf "$out/js" "$out/fonts" "$out/page.js" "$out/sw.js" "$out"/icon-*.png
 mkdir -p "$out/fonts" "$out/js"
 cp web/index.html web/manifest.webmanifest "$build/spookwick.js" "$build/spookwick.wasm" "$out/"
-# The modules without their comment lines and indentation: the sources explain them, the player
-# need not fetch that (no module has a string that spans lines).
+# The modules without their comments and indentation: the sources explain them, the player need
+# not fetch that. A comment is a line of its own or follows code after two spaces; no module has a
+# string that spans lines or holds two spaces and "// ".
 for module in web/js/*.js; do
-    sed -e '/^[[:space:]]*\/\//d' -e 's/^[[:space:]]*//' "$module" > "$out/js/$(basename "$module")"
+    sed -e '/^[[:space:]]*\/\//d' -e 's/^[[:space:]]*//' -e 's/[[:space:]]\{2,\}\/\/ .*$//' \
+        "$module" > "$out/js/$(basename "$module")"
 done
 /usr/bin/python3 web/make_fonts.py "$out/fonts"
 node web/make_icons.mjs "$build/spookwick_icon_pixels.js" "$out"

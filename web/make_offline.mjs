@@ -34,6 +34,7 @@ const build = hash.digest('hex').slice(0, 16);
 const table = JSON.stringify({ './': each['index.html'], ...each }, null, 1).replace(/\n\s*/g, ' ');
 // The worker without its comment lines and indentation, as web.sh lays out the modules.
 const sw = readFileSync(template, 'utf8').replace(/^[ \t]*\/\/.*\n/gm, '').replace(/^[ \t]+/gm, '')
+  .replace(/[ \t]{2,}\/\/ .*$/gm, '')
   .replace('@BUILD@', build)
   .replace('@FILES@', table);
 writeFileSync(path.join(out, 'sw.js'), sw);
