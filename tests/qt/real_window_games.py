@@ -297,24 +297,29 @@ def walk_to_centre(play, route, deadline):
     return 0
 
 
+ROW_7_ENDS = (grid_x(0), grid_x(22))  # the walls stop him after these columns
+
+
 def boy_steps_after_pickup(play):
-    """Places of the boy seen on row 7 right of the centre spot while he runs on after taking
-    the object (he stops at the wall after column 22), and whether a monster caught him."""
-    row = (px(CENTRE_SPOT[0]), px(CENTRE_SPOT[1]), px(grid_x(22)) + 25 - px(CENTRE_SPOT[0]), 25)
+    """Places of the boy seen on row 7 while he runs on after taking the object, the way he came
+    onto the centre spot, left or right (he stops at the wall after column 0 or 22), and whether
+    a monster caught him."""
+    row = (px(ROW_7_ENDS[0]), px(CENTRE_SPOT[1]), px(ROW_7_ENDS[1]) + 25 - px(ROW_7_ENDS[0]), 25)
     seen, lives = [], play.lives()
     deadline = time.monotonic() + 4
     while time.monotonic() < deadline:
         boy = play.find_boy(row)
         if boy is not None and boy[1] == CENTRE_SPOT[1] and boy[0] not in seen:
             seen.append(boy[0])
-            if boy[0] == grid_x(22):
+            if boy[0] in ROW_7_ENDS:
                 break
         if boy is None and play.lives() != lives:
             return seen, True
     return seen, False
 
 
-OBJECT_BUDGET = 150  # seconds from the start of play to taking an object
+OBJECT_BUDGET = 150  # seconds from the start of play to taking an object, over all its games
+GAMES = 3  # games the boy may lose before he takes one
 
 
 def take_object(game):
@@ -333,8 +338,10 @@ def take_object(game):
 
     k = 0
     tries = 0
+    games = 1
+    began = play.began
     while not k:
-        if time.monotonic() - play.began > OBJECT_BUDGET:
+        if time.monotonic() - began > OBJECT_BUDGET:
             play.keep(game.shot(), "no-pickup")
             raise Failure("the boy did not take an object within %d s of play (%d tries)"
                           % (OBJECT_BUDGET, tries))
@@ -342,7 +349,13 @@ def take_object(game):
         shown = offered(play)
         if not shown:
             if play.lives() == 0:
-                raise Failure("the game ended before the boy could take an object")
+                # The monsters roam at random: they may catch him on every way to the spot.
+                if games == GAMES:
+                    raise Failure("%d games ended before the boy could take an object" % games)
+                games += 1
+                print("game over before an object: game %d" % games)
+                game.key("alt+n")
+                play.start()
             time.sleep(0.05)
             continue
         tries += 1
@@ -353,7 +366,7 @@ def take_object(game):
             wait_for_respawn(play, 6)
             game.key("x")  # any key gives him back his normal look; he stays where he is
             time.sleep(0.1)
-        k = walk_to_centre(play, route, play.began + OBJECT_BUDGET)
+        k = walk_to_centre(play, route, began + OBJECT_BUDGET)
         if not k:
             stands_still(play, 10)  # at a wall, or back on the start spot after being caught
     taken_at = time.monotonic()
@@ -381,8 +394,8 @@ def take_object(game):
     for s in SWITCHES:
         if switch.shown_at(in_use, sprite_box(*s)):
             problems.append("the switch at %s still shows while %s is in use" % (s, OBJECTS[k - 1]))
-    # His places right of the centre spot: 120 twips apart with the Energy Drink, else 60.
-    moving = [x for x in steps if x < grid_x(22)]
+    # His places on from the centre spot: 120 twips apart with the Energy Drink, else 60.
+    moving = [x for x in steps if x not in ROW_7_ENDS]
     odd = [x for x in steps if (x - CENTRE_SPOT[0]) % 120]
     if caught and len(moving) < 6:
         print("a monster caught the boy %d places after the centre spot: his step is not "
