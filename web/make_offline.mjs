@@ -32,7 +32,7 @@ for (const f of list) {
 hash.update(readFileSync(template));  // a changed worker is a new build too
 const build = hash.digest('hex').slice(0, 16);
 const table = JSON.stringify({ './': each['index.html'], ...each }, null, 1).replace(/\n\s*/g, ' ');
-// The worker without its comment lines and indentation, as web.sh lays out the modules.
+// The worker without its comments and indentation, as web.sh lays out the modules.
 const sw = readFileSync(template, 'utf8').replace(/^[ \t]*\/\/.*\n/gm, '').replace(/^[ \t]+/gm, '')
   .replace(/[ \t]{2,}\/\/ .*$/gm, '')
   .replace('@BUILD@', build)

@@ -9,7 +9,7 @@
 // title, paused and game-over screens no tick is pending and, with no gamepad connected, the page
 // does nothing at all.
 
-import { buttons, placeButtons, syncButtons } from './buttons.js';
+import { buttons, placeButtons, START, syncButtons } from './buttons.js';
 import { buildCaches, drawStats, makeArt, makeView, paint, placeView, setViews } from './draw.js';
 import { installInput, padInfo, schedulePads } from './input.js';
 import { arrange, LEGEND, room, snap, WHOLE } from './layout.js';
@@ -186,7 +186,7 @@ function afterEvent(where, eventAt) {
   // The session's delay was counted from the event; the work since then is taken off.
   if (delay >= 0) wake = setTimeout(onWake, Math.max(0, delay - (now() - eventAt)));
   schedulePads();
-  if (legendOpen && inPlay) toggleLegend(false);
+  if (legendOpen && inPlay) setLegend(false);
   return platformToo;
 }
 
@@ -260,7 +260,9 @@ function openLegend(open) {
   afterEvent(open ? wasm.M._sw_away(CODE.away.help, t) : wasm.M._sw_back(CODE.away.help, t), t);
 }
 
-function toggleLegend(open) {
+// Opens or folds the legend and lays the page out for it (layout() itself, after a turn, folds
+// it with openLegend alone).
+function setLegend(open) {
   openLegend(open);
   layout();
 }
@@ -311,10 +313,10 @@ function start(module) {
   if (!buttons[0].hidden) buttons[0].focus();
 
   buttons.forEach((el, b) => el.addEventListener('click', () => {
-    if (b === 0 && legendOpen) toggleLegend(false);
+    if (b === START && legendOpen) setLegend(false);
     click(b);
   }));
-  unfold.addEventListener('click', () => { startSound(); toggleLegend(!legendOpen); });
+  unfold.addEventListener('click', () => { startSound(); setLegend(!legendOpen); });
   pauseButton.addEventListener('click', () => { startSound(); key(KEY.f12, 0, false); });
   soundButton.addEventListener('click', () => { startSound(); mute(); });
   installInput({ key, click, activated: startSound, playing: () => phase === CODE.phase.play });
